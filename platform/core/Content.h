@@ -1,0 +1,19 @@
+#pragma once
+// All content files (scenes, templates, sounds, fonts) are read through here, so a packed or preloaded
+// content folder can stand in for the file system on phones and in the browser.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lp {
+
+/// The content folder; defaults to the source tree's content/ (or $LIFEPATH_CONTENT_DIR).
+[[nodiscard]] const std::string& contentRoot();
+void setContentRoot(std::string root);
+/// The file-system path of a content file ("scenes/Menu.json" -> ".../content/scenes/Menu.json").
+[[nodiscard]] std::string contentPath(std::string_view relative);
+/// The whole file, or nothing if it cannot be read. Paths that climb out of the folder ("..") are refused.
+[[nodiscard]] std::optional<std::string> readContent(std::string_view relative);
+
+} // namespace lp

@@ -1,0 +1,251 @@
+#pragma once
+// The world: every live SceneObject, the clock, the frame loop, routines, scheduled calls, the scene
+// manager and the engine systems (input, physics, UI, ...) that plug into the frame.
+//
+// One frame, in order:
+//   1. systems' beginFrame (input, pointer events)
+//   2. start of behaviours that became active since the last frame
+//   3. fixed steps: every fixedUpdate, then the systems' fixedStep (physics), per step of scaled time
+//   4. update
+//   5. routines and scheduled calls
+//   6. systems' afterUpdate (animation, navigation, audio)
+//   7. lateUpdate, then the systems' afterLateUpdate
+//   8. end of frame: end-of-frame waits, queued destruction, a pending scene switch, systems' endFrame
+//      (the preferences store flushes here)
+
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace lp {
+
+class PrefsStore;
+class World;
+
+/// An engine facility that takes part in the frame. Systems run in ascending `order` within each phase.
+class WorldSystem {
+public:
+  virtual ~WorldSystem() = default;
+  virtual void beginFrame(World&) {}
+  virtual void fixedStep(World&) {}
+  virtual void afterUpdate(World&) {}
+  virtual void afterLateUpdate(World&) {}
+  virtual void endFrame(World&) {}
+  /// Called after a scene's objects were destroyed and before the next scene is built.
+  virtual void sceneUnloaded(World&) {}
+  /// Called after a scene was built and woken.
+  virtual void sceneLoaded(World&) {}
+  int order = 0;
+};
+
+/// A scene in the build's list.
+struct SceneEntry {
+  std::string name;
+  std::string file; // relative to the content folder
+};
+
+/// Reads scene and template files. The data module provides the implementation.
+class SceneSource {
+public:
+  virtual ~SceneSource() = default;
+  /// Reads and checks a scene file; the result is opaque to the world. Empty on error.
+  virtual std::shared_ptr<const void> prepare(const std::string& file, std::string& error) = 0;
+  /// Builds the objects of a prepared scene into the world.
+  virtual bool build(World& world, const std::shared_ptr<const void>& prepared, std::string& error) = 0;
+  /// Builds a template under `parent` (or as a root); nullptr on error.
+  virtual SceneObject* instantiate(World& world, std::string_view templateName, SceneObject* parent,
+                                   std::string& error) = 0;
+};
+
+/// The state of an asynchronous scene load.
+class AsyncLoad {
+public:
+  [[nodiscard]] float progress() const { return m_progress; }
+  [[nodiscard]] bool isDone() const { return m_done; }
+  [[nodiscard]] const std::string& error() const { return m_error; }
+  [[nodiscard]] const std::string& sceneName() const { return m_name; }
+  /// While false the load stops at 0.9 and waits.
+  bool allowActivation = true;
+
+private:
+  friend class World;
+  std::string m_name;
+  std::string m_file;
+  std::shared_ptr<const void> m_prepared;
+  float m_progress = 0;
+  int m_stage = 0;
+  bool m_done = false;
+  std::string m_error;
+};
+
+class World {
+public:
+  World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // ---- the frame ----
+  /// Runs one frame of `dt` real seconds.
+  void frame(float dt);
+  [[nodiscard]] Time& time() { return m_time; }
+  [[nodiscard]] const Time& time() const { return m_time; }
+  [[nodiscard]] Random& random() { return m_random; }
+  [[nodiscard]] RoutineScheduler& routines() { return m_routines; }
+
+  // ---- objects ----
+  /// Makes an active object under `parent` (or a root).
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  /// The first active object with this name; a name with '/' is a path from a root ("Canvas/Popup/OK").
+  [[nodiscard]] SceneObject* find(std::string_view nameOrPath) const;
+  /// Like find, but also finds inactive objects (for scripts and tools, which name objects by path).
+  [[nodiscard]] SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
+  [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  /// The first behaviour of type T on an active object.
+  template <class T>
+  [[nodiscard]] T* findBehaviour(bool includeInactive = false) const {
+    for (auto& o : m_objects)
+      if ((includeInactive || o->activeInHierarchy()) && !o->destroyQueued())
+        if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> findAllBehaviours(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : m_objects)
+      if ((includeInactive || o->activeInHierarchy()) && !o->destroyQueued())
+        for (T* t : o->getAll<T>()) out.push_back(t);
+    return out;
+  }
+  [[nodiscard]] std::vector<SceneObject*> roots() const;
+  [[nodiscard]] size_t objectCount() const { return m_objects.size(); }
+  /// Builds template `name` under `parent`; logs and returns nullptr on error.
+  SceneObject* instantiate(std::string_view templateName, SceneObject* parent = nullptr);
+
+  /// While a construction is open, new behaviours wait; closing it wakes them in creation order, so
+  /// a scene's references are all set before any awake runs. Nests.
+  void beginConstruction() { ++m_constructionDepth; }
+  void endConstruction();
+
+  // ---- scenes ----
+  void setSceneSource(std::unique_ptr<SceneSource> source) { m_sceneSource = std::move(source); }
+  [[nodiscard]] SceneSource* sceneSource() const { return m_sceneSource.get(); }
+  void setBuildList(std::vector<SceneEntry> scenes) { m_buildList = std::move(scenes); }
+  [[nodiscard]] const std::vector<SceneEntry>& buildList() const { return m_buildList; }
+  [[nodiscard]] const SceneEntry* sceneEntry(std::string_view name) const;
+  /// Switches to `name` now (between frames: at start-up and in tests). False with `error` on failure,
+  /// in which case the current scene stays.
+  bool loadSceneNow(std::string_view name, std::string* error = nullptr);
+  /// Switches to `name` at the end of this frame.
+  void loadScene(std::string_view name);
+  /// Loads `name` over the next frames; the switch happens at the end of the frame it is ready and allowed.
+  std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+  [[nodiscard]] const std::string& activeSceneName() const { return m_activeScene; }
+  /// The error of the last failed load ("" if the last load worked).
+  [[nodiscard]] const std::string& lastLoadError() const { return m_lastLoadError; }
+
+  // ---- services ----
+  [[nodiscard]] PrefsStore& prefs() { return *m_prefs; }
+  void setPrefs(std::unique_ptr<PrefsStore> prefs);
+
+  template <class T, class... Args>
+  T& addSystem(Args&&... args) {
+    auto sys = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *sys;
+    m_systemByType[std::type_index(typeid(T))] = sys.get();
+    m_systems.push_back(std::move(sys));
+    sortSystems();
+    return ref;
+  }
+  template <class T>
+  [[nodiscard]] T* system() const {
+    auto it = m_systemByType.find(std::type_index(typeid(T)));
+    return it == m_systemByType.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  /// Calls a contact hook on every active and enabled behaviour of `target` that has it.
+  void dispatchTrigger(uint32_t hook, SceneObject& target, Collider& other);
+  void dispatchCollision(uint32_t hook, SceneObject& target, const CollisionInfo& info);
+
+  /// Set when the game asked to quit.
+  void requestQuit() { m_quitRequested = true; }
+  [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
+
+private:
+  friend class SceneObject;
+  friend class SceneBehaviour;
+
+  struct ScheduledCall {
+    Ref<SceneBehaviour> target;
+    std::string op;
+    double at = 0;
+    float interval = -1; // < 0: once
+    bool cancelled = false;
+  };
+
+  // objects and behaviours (World_objects.cpp)
+  SceneBehaviour* attach(SceneObject& obj, const TypeInfo& type);
+  void wake(SceneBehaviour& b);
+  void enableNow(SceneBehaviour& b);
+  void disableNow(SceneBehaviour& b);
+  void activationChanged(const std::vector<SceneObject*>& changed);
+  void queueDestroy(SceneObject& obj);
+  void queueDestroy(SceneBehaviour& b);
+  void flushDestroyed();
+  void destroyTree(SceneObject& obj, std::vector<SceneObject*>& dead);
+  void runStarts();
+  void sortSystems();
+
+  // scenes (World_scenes.cpp)
+  void unloadScene();
+  bool switchTo(const std::string& name, const std::shared_ptr<const void>& prepared, std::string& error);
+  void advanceAsyncLoads();
+
+  // calls (World_frame.cpp)
+  void runScheduledCalls();
+  template <class Fn>
+  void dispatch(std::vector<SceneBehaviour*>& list, Fn&& fn);
+
+  Time m_time;
+  Random m_random;
+  RoutineScheduler m_routines;
+  double m_fixedAccumulator = 0;
+
+  std::vector<std::unique_ptr<SceneObject>> m_objects;
+  uint64_t m_nextOrder = 1;
+  int m_constructionDepth = 0;
+  std::vector<Ref<SceneBehaviour>> m_pendingWake;
+  std::vector<Ref<SceneBehaviour>> m_startQueue;
+  std::vector<Ref<SceneObject>> m_destroyQueue;
+  std::vector<Ref<SceneBehaviour>> m_behaviourDestroyQueue;
+  bool m_listsDirty = false;
+
+  std::vector<SceneBehaviour*> m_updateList, m_fixedList, m_lateList;
+  std::vector<ScheduledCall> m_scheduled;
+
+  std::vector<std::unique_ptr<WorldSystem>> m_systems;
+  std::unordered_map<std::type_index, WorldSystem*> m_systemByType;
+
+  std::unique_ptr<SceneSource> m_sceneSource;
+  std::vector<SceneEntry> m_buildList;
+  std::string m_activeScene;
+  std::string m_lastLoadError;
+  uint32_t m_sceneSerial = 0;
+  std::string m_pendingScene;
+  std::vector<std::shared_ptr<AsyncLoad>> m_asyncLoads;
+
+  std::unique_ptr<PrefsStore> m_prefs;
+  bool m_quitRequested = false;
+};
+
+} // namespace lp

@@ -1,0 +1,265 @@
+// Objects and behaviours: creation, waking, activation, destruction.
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+
+#include <algorithm>
+
+namespace lp {
+
+World::World() : m_prefs(std::make_unique<PrefsStore>(PrefsStore::inMemory())) {}
+
+World::~World() {
+  // Tear down without running game hooks: the process or test is ending.
+  m_updateList.clear();
+  m_fixedList.clear();
+  m_lateList.clear();
+  while (!m_objects.empty()) m_objects.pop_back();
+}
+
+void World::setPrefs(std::unique_ptr<PrefsStore> prefs) {
+  if (prefs) m_prefs = std::move(prefs);
+}
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject* raw = obj.get();
+  raw->m_order = m_nextOrder++;
+  raw->m_scene = m_sceneSerial;
+  m_objects.push_back(std::move(obj));
+  if (parent) {
+    raw->m_parent = parent;
+    parent->m_children.push_back(raw);
+    raw->m_activeInHierarchy = parent->m_activeInHierarchy;
+  }
+  return raw;
+}
+
+SceneBehaviour* World::attach(SceneObject& obj, const TypeInfo& type) {
+  if (!type.create) {
+    logOnce("abstract:" + type.name, "cannot add " + type.name + ": it is abstract");
+    return nullptr;
+  }
+  std::unique_ptr<SceneBehaviour> b = type.create();
+  SceneBehaviour* raw = b.get();
+  raw->m_object = &obj;
+  raw->m_type = &type;
+  raw->m_order = m_nextOrder++;
+  obj.m_behaviours.push_back(std::move(b));
+  if (type.hooks & kHookUpdate) m_updateList.push_back(raw);
+  if (type.hooks & kHookFixedUpdate) m_fixedList.push_back(raw);
+  if (type.hooks & kHookLateUpdate) m_lateList.push_back(raw);
+  if (m_constructionDepth > 0) m_pendingWake.emplace_back(raw);
+  else if (obj.activeInHierarchy()) wake(*raw);
+  return raw;
+}
+
+void World::endConstruction() {
+  if (m_constructionDepth == 0 || --m_constructionDepth > 0) return;
+  std::vector<Ref<SceneBehaviour>> pending;
+  pending.swap(m_pendingWake);
+  for (auto& r : pending) {
+    SceneBehaviour* b = r.get();
+    if (b && !b->m_destroyQueued && b->object().activeInHierarchy()) wake(*b);
+  }
+}
+
+void World::wake(SceneBehaviour& b) {
+  Ref<SceneBehaviour> ref(b);
+  if (!b.m_awoken) {
+    b.m_awoken = true;
+    b.awake();
+  }
+  if (ref && b.m_enabled && !b.m_destroyQueued && b.object().activeInHierarchy()) enableNow(b);
+}
+
+void World::enableNow(SceneBehaviour& b) {
+  if (b.m_live) return;
+  b.m_live = true;
+  if (!b.m_started && !b.m_startQueued) {
+    b.m_startQueued = true;
+    m_startQueue.emplace_back(&b);
+  }
+  b.onEnable();
+}
+
+void World::disableNow(SceneBehaviour& b) {
+  if (!b.m_live) return;
+  b.m_live = false;
+  b.onDisable();
+}
+
+void World::activationChanged(const std::vector<SceneObject*>& changed) {
+  std::vector<Ref<SceneObject>> objects(changed.begin(), changed.end());
+  for (auto& r : objects) {
+    SceneObject* o = r.get();
+    if (!o) continue;
+    std::vector<Ref<SceneBehaviour>> behaviours;
+    for (auto& b : o->m_behaviours) behaviours.emplace_back(b.get());
+    for (auto& br : behaviours) {
+      SceneBehaviour* b = br.get();
+      if (!b || b->m_destroyQueued) continue;
+      if (o->m_activeInHierarchy) {
+        if (m_constructionDepth > 0 && !b->m_awoken) continue; // woken when the construction closes
+        wake(*b);
+      } else {
+        disableNow(*b);
+        if (b->m_hasRoutines) m_routines.stopOwnedBy(b);
+      }
+    }
+  }
+}
+
+void World::runStarts() {
+  while (!m_startQueue.empty()) {
+    std::vector<Ref<SceneBehaviour>> batch;
+    batch.swap(m_startQueue);
+    for (auto& r : batch) {
+      SceneBehaviour* b = r.get();
+      if (!b) continue;
+      b->m_startQueued = false;
+      if (b->m_started || !b->m_live || b->m_destroyQueued) continue;
+      b->m_started = true;
+      b->start();
+    }
+  }
+}
+
+// ---- finding -------------------------------------------------------------------------------------------
+
+static SceneObject* findPath(const std::vector<std::unique_ptr<SceneObject>>& objects, std::string_view path,
+                             bool includeInactive) {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto& o : objects) {
+    if (o->parent() || o->destroyQueued() || o->name() != head) continue;
+    SceneObject* hit = slash == std::string_view::npos ? o.get() : o->findChild(path.substr(slash + 1));
+    if (hit && (includeInactive || hit->activeInHierarchy())) return hit;
+  }
+  return nullptr;
+}
+
+SceneObject* World::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return findPath(m_objects, nameOrPath, false);
+  for (auto& o : m_objects)
+    if (o->activeInHierarchy() && !o->destroyQueued() && o->name() == nameOrPath) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findIncludingInactive(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return findPath(m_objects, nameOrPath, true);
+  for (auto& o : m_objects)
+    if (!o->destroyQueued() && o->name() == nameOrPath) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  for (auto& o : m_objects)
+    if (o->activeInHierarchy() && !o->destroyQueued() && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : m_objects)
+    if (o->activeInHierarchy() && !o->destroyQueued() && o->tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> World::roots() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : m_objects)
+    if (!o->parent()) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::instantiate(std::string_view templateName, SceneObject* parent) {
+  if (!m_sceneSource) {
+    logOnce("no-scene-source", "cannot instantiate templates: no scene source is set");
+    return nullptr;
+  }
+  std::string error;
+  SceneObject* obj = m_sceneSource->instantiate(*this, templateName, parent, error);
+  if (!obj) log(error);
+  return obj;
+}
+
+// ---- destruction ---------------------------------------------------------------------------------------
+
+void World::queueDestroy(SceneObject& obj) {
+  if (obj.m_destroyQueued) return;
+  obj.m_destroyQueued = true;
+  m_destroyQueue.emplace_back(&obj);
+}
+
+void World::queueDestroy(SceneBehaviour& b) {
+  if (b.m_destroyQueued) return;
+  b.m_destroyQueued = true;
+  m_behaviourDestroyQueue.emplace_back(&b);
+}
+
+void World::destroyTree(SceneObject& obj, std::vector<SceneObject*>& dead) {
+  obj.m_destroyQueued = true;
+  dead.push_back(&obj);
+  for (SceneObject* c : obj.m_children) destroyTree(*c, dead);
+}
+
+void World::flushDestroyed() {
+  while (!m_destroyQueue.empty() || !m_behaviourDestroyQueue.empty()) {
+    std::vector<Ref<SceneObject>> objects;
+    objects.swap(m_destroyQueue);
+    std::vector<Ref<SceneBehaviour>> behaviours;
+    behaviours.swap(m_behaviourDestroyQueue);
+
+    std::vector<SceneBehaviour*> deadBehaviours;
+    for (auto& r : behaviours)
+      if (SceneBehaviour* b = r.get()) deadBehaviours.push_back(b);
+    std::vector<SceneObject*> deadObjects;
+    for (auto& r : objects)
+      if (SceneObject* o = r.get()) destroyTree(*o, deadObjects);
+    std::sort(deadObjects.begin(), deadObjects.end());
+    deadObjects.erase(std::unique(deadObjects.begin(), deadObjects.end()), deadObjects.end());
+    for (SceneObject* o : deadObjects) {
+      o->m_dead = true;
+      for (auto& b : o->m_behaviours) {
+        b->m_destroyQueued = true;
+        deadBehaviours.push_back(b.get());
+      }
+    }
+    std::sort(deadBehaviours.begin(), deadBehaviours.end(),
+              [](auto* a, auto* b) { return a->m_order < b->m_order; });
+    deadBehaviours.erase(std::unique(deadBehaviours.begin(), deadBehaviours.end()), deadBehaviours.end());
+
+    // Hooks may queue more destruction; that is handled by the next pass of the loop.
+    for (SceneBehaviour* b : deadBehaviours) {
+      disableNow(*b);
+      if (b->m_hasRoutines) m_routines.stopOwnedBy(b);
+    }
+    for (SceneBehaviour* b : deadBehaviours)
+      if (b->m_awoken) b->onDestroy();
+    for (SceneBehaviour* b : deadBehaviours) {
+      if (b->m_hasRoutines) m_routines.stopOwnedBy(b);
+      b->m_live = false;
+      b->m_dead = true;
+    }
+
+    auto isDead = [](SceneBehaviour* b) { return b->m_dead; };
+    std::erase_if(m_updateList, isDead);
+    std::erase_if(m_fixedList, isDead);
+    std::erase_if(m_lateList, isDead);
+    std::erase_if(m_pendingWake, [](const Ref<SceneBehaviour>& r) { return !r || r->m_destroyQueued; });
+
+    // Behaviours destroyed on their own (their object lives on).
+    for (SceneBehaviour* b : deadBehaviours) {
+      SceneObject& o = b->object();
+      if (o.m_dead) continue;
+      std::erase_if(o.m_behaviours, [b](const std::unique_ptr<SceneBehaviour>& p) { return p.get() == b; });
+    }
+    for (SceneObject* o : deadObjects)
+      if (o->m_parent && !o->m_parent->m_dead) std::erase(o->m_parent->m_children, o);
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_dead; });
+  }
+}
+
+} // namespace lp

@@ -1,0 +1,111 @@
+// Scene switching: immediate and asynchronous loads, persistent objects.
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace lp {
+
+const SceneEntry* World::sceneEntry(std::string_view name) const {
+  for (const SceneEntry& e : m_buildList)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+void World::unloadScene() {
+  for (auto& o : m_objects)
+    if (!o->parent() && !o->persistent()) queueDestroy(*o);
+  flushDestroyed();
+  m_startQueue.clear();
+  m_scheduled.clear();
+  for (auto& s : m_systems) s->sceneUnloaded(*this);
+}
+
+bool World::switchTo(const std::string& name, const std::shared_ptr<const void>& prepared, std::string& error) {
+  unloadScene();
+  ++m_sceneSerial;
+  m_activeScene = name;
+  beginConstruction();
+  bool ok = m_sceneSource->build(*this, prepared, error);
+  endConstruction();
+  for (auto& s : m_systems) s->sceneLoaded(*this);
+  return ok;
+}
+
+bool World::loadSceneNow(std::string_view name, std::string* error) {
+  std::string err;
+  auto fail = [&](std::string message) {
+    m_lastLoadError = message;
+    if (error) *error = message;
+    return false;
+  };
+  const SceneEntry* entry = sceneEntry(name);
+  if (!entry) return fail("scene \"" + std::string(name) + "\" is not in the build's scene list");
+  if (!m_sceneSource) return fail("cannot load scene \"" + std::string(name) + "\": no scene source is set");
+  auto prepared = m_sceneSource->prepare(entry->file, err);
+  if (!prepared) return fail(err);
+  if (!switchTo(entry->name, prepared, err)) return fail(err);
+  m_lastLoadError.clear();
+  return true;
+}
+
+void World::loadScene(std::string_view name) {
+  if (!sceneEntry(name)) {
+    log("scene \"" + std::string(name) + "\" is not in the build's scene list");
+    return;
+  }
+  m_pendingScene = name;
+}
+
+std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<AsyncLoad>();
+  load->m_name = name;
+  const SceneEntry* entry = sceneEntry(name);
+  if (!entry) {
+    load->m_error = "scene \"" + std::string(name) + "\" is not in the build's scene list";
+    log(load->m_error);
+    load->m_done = true;
+    return load;
+  }
+  load->m_file = entry->file;
+  m_asyncLoads.push_back(load);
+  return load;
+}
+
+// One stage per frame, so a loading screen sees the bar move: read and check the file, then wait at 0.9
+// for activation, then switch at the end of a frame.
+void World::advanceAsyncLoads() {
+  if (m_asyncLoads.empty()) return;
+  std::vector<std::shared_ptr<AsyncLoad>> loads = m_asyncLoads;
+  for (auto& load : loads) {
+    if (load->m_stage == 0) {
+      load->m_progress = 0.3f;
+      load->m_stage = 1;
+    } else if (load->m_stage == 1) {
+      std::string err;
+      load->m_prepared = m_sceneSource ? m_sceneSource->prepare(load->m_file, err) : nullptr;
+      if (!load->m_prepared) {
+        load->m_error = m_sceneSource ? err : "no scene source is set";
+        log(load->m_error);
+        load->m_done = true;
+        load->m_stage = 3;
+        continue;
+      }
+      load->m_progress = 0.9f;
+      load->m_stage = 2;
+    } else if (load->m_stage == 2 && load->allowActivation) {
+      load->m_stage = 3;
+      std::erase(m_asyncLoads, load);
+      std::string err;
+      if (!switchTo(load->m_name, load->m_prepared, err)) {
+        load->m_error = err;
+        log(err);
+      }
+      load->m_prepared.reset();
+      load->m_progress = 1.0f;
+      load->m_done = true;
+      return; // the old scene's other loads went with it
+    }
+  }
+  std::erase_if(m_asyncLoads, [](auto& l) { return l->m_done; });
+}
+
+} // namespace lp
