@@ -27,9 +27,15 @@ void prefsThousandWritesThenFlush(benchmark::State& state) {
       for (int i = 0; i < 1000; ++i) {
         const std::string& key = keys[static_cast<size_t>(i)];
         switch (i % 3) {
-        case 0: prefs.setInt(key, round + i); break;
-        case 1: prefs.setFloat(key, static_cast<float>(round) * 0.5f + static_cast<float>(i)); break;
-        default: prefs.setString(key, "value " + std::to_string(round)); break;
+        case 0:
+          prefs.setInt(key, round + i);
+          break;
+        case 1:
+          prefs.setFloat(key, static_cast<float>(round) * 0.5f + static_cast<float>(i));
+          break;
+        default:
+          prefs.setString(key, "value " + std::to_string(round));
+          break;
         }
       }
       if (!prefs.flush()) state.SkipWithError("flush failed");

@@ -15,7 +15,8 @@ public:
 
   /// The file's values; if it is missing or damaged, the backup's (logged); if neither reads, none.
   [[nodiscard]] PrefsValues load() override;
-  /// Writes `<path>.tmp`, syncs it, moves the current file to `<path>.bak` and renames the new one into place.
+  /// Writes `<path>.tmp`, syncs it, moves the current file to `<path>.bak` and renames the new one into
+  /// place.
   [[nodiscard]] bool save(const PrefsValues& values) override;
 
   /// The main file's path.

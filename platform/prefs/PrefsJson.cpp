@@ -83,9 +83,12 @@ std::string encodePrefs(const PrefsValues& values, bool& replacedInvalidText) {
   json floats = json::object();
   json strings = json::object();
   for (const auto& [key, value] : values) {
-    if (const int* i = std::get_if<int>(&value)) ints[key] = *i;
-    else if (const float* f = std::get_if<float>(&value)) floats[key] = encodeFloat(*f);
-    else strings[key] = std::get<std::string>(value);
+    if (const int* i = std::get_if<int>(&value))
+      ints[key] = *i;
+    else if (const float* f = std::get_if<float>(&value))
+      floats[key] = encodeFloat(*f);
+    else
+      strings[key] = std::get<std::string>(value);
   }
   json doc = json::object();
   doc["format"] = kFormat;

@@ -23,8 +23,10 @@ public:
   DataDirEnv& operator=(const DataDirEnv&) = delete;
 
   static void set(const char* name, const char* value) {
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
 
 private:

@@ -301,8 +301,7 @@ TEST_F(PrefsFileTest, AnyFileContentOpensSafely) {
   std::mt19937 rng(1234);
   for (int i = 0; i < 200; ++i) {
     std::string mutated = good;
-    for (int flips = 0; flips < 3; ++flips)
-      mutated[rng() % mutated.size()] = static_cast<char>(rng() % 256);
+    for (int flips = 0; flips < 3; ++flips) mutated[rng() % mutated.size()] = static_cast<char>(rng() % 256);
     inputs.push_back(mutated);
   }
   for (int i = 0; i < 50; ++i) {

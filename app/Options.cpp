@@ -1,0 +1,99 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+
+void printUsage() {
+  std::printf(
+      "Usage: lifepath [options]\n"
+      "\n"
+      "Plays Lifepath. Without --scene the game starts at the boot scene.\n"
+      "\n"
+      "  --headless          run without a window, at a fixed frame time, as fast as possible\n"
+      "  --scene NAME        start at scene NAME of the build's scene list\n"
+      "  --frames N          stop after N frames\n"
+      "  --dt SECONDS        frame time of a headless or scripted run (default 0.016667)\n"
+      "  --seed N            seed of the world's random generator\n"
+      "  --data-dir DIR      keep the saved game and the log in DIR (also: LIFEPATH_DATA_DIR)\n"
+      "  --script FILE       play an automation script; exits non-zero at its first failed expectation\n"
+      "  --screenshot FILE   save a PNG of the last frame (window runs)\n"
+      "  --size WxH          window size (default 1280x720)\n"
+      "  --fullscreen        start in fullscreen (F11 toggles)\n"
+      "  --quiet             write nothing to stderr (the log file still fills)\n"
+      "  --help              show this help\n");
+}
+
+namespace {
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+} // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
+  Options o;
+  exitNow = false;
+  auto fail = [](const std::string& why) -> std::optional<Options> {
+    std::fprintf(stderr, "lifepath: %s (try --help)\n", why.c_str());
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--help" || a == "-h") {
+      printUsage();
+      exitNow = true;
+      return o;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (a == "--frames") {
+      if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number");
+    } else if (a == "--dt") {
+      if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1)
+        return fail("--dt needs seconds between 0 and 1");
+    } else if (a == "--seed") {
+      uint64_t s = 0;
+      if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number");
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      o.dataDir = v;
+    } else if (a == "--script") {
+      if (!value(v)) return fail("--script needs a file");
+      o.script = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs a PNG file");
+      o.screenshot = v;
+    } else if (a == "--size") {
+      if (!value(v)) return fail("--size needs WxH");
+      size_t x = v.find('x');
+      if (x == std::string_view::npos || !parseNumber(v.substr(0, x), o.width) ||
+          !parseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64)
+        return fail("--size needs WxH, e.g. 1280x720");
+    } else {
+      return fail("unknown option " + std::string(a));
+    }
+  }
+  return o;
+}
+
+} // namespace app

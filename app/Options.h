@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;      // empty: the first scene of the build's list
+  int frames = -1;        // -1: run until quit (window) or until the script ends
+  float dt = 1.0f / 60.0f;
+  std::optional<uint64_t> seed;
+  std::string dataDir;    // empty: the default data folder
+  std::string script;     // automation script to run
+  std::string screenshot; // PNG to write after the last frame
+  bool quiet = false;
+  bool demo = false;      // headless demo: play the first level's playthrough with progress lines
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+};
+
+/// Parses argv; on a bad flag prints why and returns nothing. `--help` prints the usage and sets `exitNow`.
+std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow);
+void printUsage();
+
+} // namespace app

@@ -1,0 +1,29 @@
+#include "app/Setup.h"
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+
+#include <filesystem>
+
+namespace app {
+
+std::string dataFolder(const Options& options) {
+  std::string dir = options.dataDir.empty() ? lp::PrefsStore::defaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+std::unique_ptr<lp::World> makeWorld(const Options& options) {
+  std::string dir = dataFolder(options);
+  lp::Log::setQuiet(options.quiet);
+  lp::Log::setFile(dir + "/lifepath.log");
+
+  auto world = std::make_unique<lp::World>();
+  world->setPrefs(std::make_unique<lp::PrefsStore>(
+      lp::PrefsStore::openFile(dir + "/" + std::string(lp::PrefsStore::kFileName))));
+  if (options.seed) world->random().setSeed(*options.seed);
+  return world;
+}
+
+} // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// Builds a world with every engine system the game needs, its saved game and its log.
+
+#include "app/Options.h"
+#include "platform/core/World.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+/// The data folder the options select (made if missing).
+std::string dataFolder(const Options& options);
+/// A world with the saved game of `dataFolder`, the log file, the scene files and every engine system.
+std::unique_ptr<lp::World> makeWorld(const Options& options);
+
+} // namespace app
