@@ -1,0 +1,67 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingMixer.h"
+#include "platform/core/Math.h"
+
+#include <algorithm>
+
+namespace lp {
+
+Audio::Audio() {
+  auto recording = std::make_unique<RecordingMixer>();
+  m_recording = recording.get();
+  m_mixer = std::move(recording);
+}
+
+Audio::~Audio() = default;
+
+void Audio::beginFrame(World& world) { m_mixer->frame(world.time().unscaledTime); }
+
+void Audio::afterUpdate(World& world) {
+  const Time& t = world.time();
+  // Sources enabled during the walk join next frame; disabled ones leave null entries, swept after.
+  m_stepping = true;
+  const size_t n = m_sources.size();
+  for (size_t i = 0; i < n; ++i)
+    if (AudioSource* s = m_sources[i].get()) s->advance(t.unscaledDeltaTime, t.frameCount);
+  m_stepping = false;
+  std::erase_if(m_sources, [](const Ref<AudioSource>& r) { return !r; });
+}
+
+void Audio::setMixer(std::unique_ptr<Mixer> mixer) {
+  if (!mixer) return;
+  m_mixer = std::move(mixer);
+  m_recording = dynamic_cast<RecordingMixer*>(m_mixer.get());
+  m_mixer->setMasterVolume(m_master);
+  m_mixer->setGroupVolume(AudioGroup::Music, m_group[size_t(AudioGroup::Music)]);
+  m_mixer->setGroupVolume(AudioGroup::Effects, m_group[size_t(AudioGroup::Effects)]);
+}
+
+void Audio::setMasterVolume(float volume) {
+  m_master = clamp01(volume);
+  m_mixer->setMasterVolume(m_master);
+}
+
+void Audio::setGroupVolume(AudioGroup group, float volume) {
+  m_group[size_t(group)] = clamp01(volume);
+  m_mixer->setGroupVolume(group, m_group[size_t(group)]);
+}
+
+void Audio::add(AudioSource& source) {
+  if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end())
+    m_sources.emplace_back(&source);
+}
+
+void Audio::remove(AudioSource& source) {
+  for (auto& r : m_sources)
+    if (r == &source) r.reset();
+  if (!m_stepping) std::erase_if(m_sources, [](const Ref<AudioSource>& r) { return !r; });
+}
+
+Audio& installAudio(World& world) {
+  if (Audio* a = world.system<Audio>()) return *a;
+  return world.addSystem<Audio>();
+}
+
+} // namespace lp

@@ -1,0 +1,57 @@
+#pragma once
+// Reading and checking scene and template files (internal to the data module): the parsed templates
+// kept for reuse, the prototypes values are checked on, and the templates being read (to find cycles).
+
+#include "platform/data/SceneFields.h"
+#include "platform/data/ScenePrepared.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace lp::scenefile {
+
+class SceneLibrary {
+public:
+  /// Reads and checks scene `file` (relative to the content folder); nullptr if it has any error.
+  std::shared_ptr<const PreparedFile> prepareScene(std::string_view file, std::vector<std::string>& errors);
+  /// Parses and checks `text` as scene or template `file`; nullptr if it has any error.
+  std::shared_ptr<const PreparedFile> prepareText(std::string_view file, std::string_view text,
+                                                  bool isTemplate, std::vector<std::string>& errors);
+  /// Template `name` (templates/<name>.json), read once and then kept. `user` starts the messages about
+  /// the template itself ("scenes/Level.json: Level/HUD: "); the template's own errors name its file.
+  std::shared_ptr<const PreparedFile> templateFor(std::string_view name, const std::string& user,
+                                                  std::vector<std::string>& errors);
+  /// Forgets the kept templates, so edited files are read again.
+  void clearTemplates() { m_templates.clear(); }
+  [[nodiscard]] Prototypes& prototypes() { return m_prototypes; }
+
+private:
+  // One top-level read (a scene, or a template asked for from outside) and the reads it leads to. A
+  // template that failed is reported once in it, however often the files use it.
+  class Session {
+  public:
+    explicit Session(SceneLibrary& library);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+  private:
+    SceneLibrary& m_library;
+  };
+
+  std::unordered_map<std::string, std::shared_ptr<const PreparedFile>> m_templates;
+  std::vector<std::string> m_reading;       // templates being read, outermost first
+  std::unordered_set<std::string> m_failed; // templates that failed in this session
+  int m_depth = 0;                          // sessions open, nested
+  Prototypes m_prototypes;
+};
+
+/// Reads `out.doc` into `out` (a scene's object list, or a template's one root object) and checks it.
+void readDocument(SceneLibrary& library, PreparedFile& out, bool isTemplate,
+                  std::vector<std::string>& errors);
+
+} // namespace lp::scenefile
