@@ -1,7 +1,13 @@
 #include "app/Setup.h"
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/data/SceneFile.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Ui.h"
 
 #include <filesystem>
 
@@ -23,6 +29,14 @@ std::unique_ptr<lp::World> makeWorld(const Options& options) {
   world->setPrefs(std::make_unique<lp::PrefsStore>(
       lp::PrefsStore::openFile(dir + "/" + std::string(lp::PrefsStore::kFileName))));
   if (options.seed) world->random().setSeed(*options.seed);
+
+  std::string error;
+  if (!lp::installSceneFiles(*world, &error)) lp::log(error);
+  lp::installUi(*world);
+  lp::installPhysics(*world);
+  lp::installNavigation(*world);
+  lp::installAnimation(*world);
+  lp::installAudio(*world);
   return world;
 }
 

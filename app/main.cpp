@@ -1,11 +1,18 @@
 // lifepath: the game in a window, or headless at a fixed frame time.
 #include "app/Options.h"
 #include "app/Setup.h"
+#include "platform/automation/ScriptRunner.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+
+#ifdef LP_HAS_WINDOW
+#include "app/WindowMain.h"
+#endif
 
 namespace {
 
@@ -15,12 +22,15 @@ bool hasDisplay() {
   return (x && *x) || (w && *w);
 }
 
-// Runs frames until the frame budget is spent or the game quits.
-int runHeadless(const app::Options& o, lp::World& world) {
-  for (int f = 0; o.frames < 0 || f < o.frames; ++f) {
+// A headless run with neither a frame budget nor a script plays this many frames.
+constexpr int kDefaultHeadlessFrames = 600;
+
+int runHeadless(const app::Options& o, lp::World& world, const std::function<bool(lp::World&)>& beforeFrame) {
+  int budget = o.frames >= 0 ? o.frames : (o.script.empty() ? kDefaultHeadlessFrames : -1);
+  for (int f = 0; budget < 0 || f < budget; ++f) {
     if (world.quitRequested()) break;
+    if (beforeFrame && !beforeFrame(world)) break;
     world.frame(o.dt);
-    if (o.frames < 0 && f >= 600) break; // a headless run with no budget plays ten seconds
   }
   return 0;
 }
@@ -38,8 +48,24 @@ int main(int argc, char** argv) {
     std::printf("No display found: running headless instead.\n");
     o.headless = true;
   }
+#ifndef LP_HAS_WINDOW
+  o.headless = true;
+#endif
+
+  std::optional<lp::ScriptRunner> script;
+  if (!o.script.empty()) {
+    script.emplace(lp::ScriptRunner::fromFile(o.script, o.dt));
+    if (script->finished()) return script->exitCode();
+  }
 
   auto world = app::makeWorld(o);
+#ifdef LP_HAS_WINDOW
+  // The window opens before the first scene so its sound output is there when the scene starts playing.
+  if (!o.headless && !app::openWindow(o, *world)) return 1;
+  if (script && !o.headless) script->screenshot = [](const std::string& path) { return app::saveScreenshot(path); };
+#endif
+  if (script) script->preload(*world);
+
   std::string scene = o.scene;
   if (scene.empty() && !world->buildList().empty()) scene = world->buildList().front().name;
   if (scene.empty()) {
@@ -51,7 +77,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lifepath: %s\n", error.c_str());
     return 1;
   }
-  int rc = runHeadless(o, *world);
+
+  std::function<bool(lp::World&)> beforeFrame;
+  if (script) beforeFrame = [&](lp::World& w) { return script->beforeFrame(w); };
+
+  int rc = 0;
+#ifdef LP_HAS_WINDOW
+  if (!o.headless) rc = app::runWindow(o, *world, beforeFrame);
+  else
+#endif
+    rc = runHeadless(o, *world, beforeFrame);
   world->prefs().flush();
+  if (script && script->exitCode() != 0) return script->exitCode();
   return rc;
 }

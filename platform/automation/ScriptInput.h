@@ -1,0 +1,43 @@
+#pragma once
+// The script's finger, keys and axes, fed to the Input system between frames through its public feeding
+// calls, exactly as the window feeds a player's touches.
+
+#include "platform/core/Math.h"
+
+#include <string>
+#include <string_view>
+
+namespace lp {
+
+class World;
+
+class ScriptInput {
+public:
+  explicit ScriptInput(World& world);
+
+  /// False if the world has no Input system to feed.
+  [[nodiscard]] bool available() const;
+  /// The screen the touches are in, in pixels.
+  [[nodiscard]] Vec2 screenSize() const;
+
+  /// The script's one finger.
+  void touchDown(Vec2 pixel);
+  void touchMove(Vec2 pixel);
+  void touchUp(Vec2 pixel);
+
+  /// Key names as Input has them ("a", "space", "left shift"); case does not matter.
+  void keyDown(std::string_view name);
+  void keyUp(std::string_view name);
+  void typeText(std::string_view text);
+
+  /// False if the world has no touch-input layer for named axes.
+  [[nodiscard]] bool hasAxes() const;
+  /// Writes a named axis of the touch-input layer, as an on-screen joystick would; it stays until written
+  /// again.
+  void setAxis(std::string_view name, float value);
+
+private:
+  World& m_world;
+};
+
+} // namespace lp

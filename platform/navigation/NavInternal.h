@@ -1,0 +1,65 @@
+#pragma once
+// The Detour side of navigation, shared by this folder's sources. It names Detour's classes without
+// including Detour; the sources that use them include Detour themselves.
+
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace lp::detail {
+
+/// World-space triangles to bake, three points each.
+struct NavGeometry {
+  std::vector<float> vertices; // x, y, z per point
+  std::vector<int> triangles;  // three point indices per triangle
+};
+
+/// Bakes a tiled nav mesh; nullptr when nothing is walkable.
+dtNavMesh* bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
+
+struct AgentRecord {
+  NavAgent* agent = nullptr;
+  int crowdIndex = -1;
+  Vec3 lastWritten{0, 0, 0}; // the object's position as the agent last put it
+  // Parameters as last given to the crowd.
+  float speed = -1, acceleration = -1, radius = -1, height = -1;
+  bool stopped = false;
+};
+
+class NavImpl {
+public:
+  explicit NavImpl(World& world);
+  ~NavImpl();
+  NavImpl(const NavImpl&) = delete;
+  NavImpl& operator=(const NavImpl&) = delete;
+
+  bool rebake();
+  void dropMesh();
+  void update(float dt);
+
+  void addAgent(NavAgent& a);
+  void removeAgent(NavAgent& a);
+  /// The nearest polygon point to `p` within the search box; false if none.
+  bool nearest(Vec3 p, Vec3 halfExtents, Vec3& onMesh, unsigned int* polyRef = nullptr) const;
+  bool placeAgent(AgentRecord& r, Vec3 feet);
+  void unplaceAgent(AgentRecord& r);
+  void pushParameters(AgentRecord& r, bool force);
+  [[nodiscard]] float pathLength(int crowdIndex) const;
+
+  World& world;
+  NavMeshSettings baked; // the settings of the mesh in use
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  std::unique_ptr<dtQueryFilter> filter;
+  std::vector<std::unique_ptr<AgentRecord>> agents; // registration order
+};
+
+} // namespace lp::detail

@@ -1,0 +1,368 @@
+// The navigation system: baking from the scene, the crowd, and moving agents and their objects.
+#include "DetourCrowd.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
+
+#include "platform/navigation/NavInternal.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace lp {
+
+LP_REGISTER(NavMeshSurface);
+
+namespace detail {
+
+namespace {
+
+constexpr int kMaxAgents = 128;
+constexpr float kMaxAgentRadius = 2.0f;
+constexpr int kMaxPathCorners = 128;
+constexpr float kArriveDistance = 0.1f;
+// A move of the object farther than this is a warp, not a slide along the mesh.
+constexpr float kWarpDistance = 1.0f;
+// How far from an agent's feet its place on the mesh may be.
+const Vec3 kPlaceExtents{1.0f, 2.0f, 1.0f};
+
+NavGeometry gatherGeometry(const World& world, uint32_t layerMask) {
+  NavGeometry geo;
+  std::vector<Vec3> points;
+  for (Collider* c : world.findAllBehaviours<Collider>()) {
+    if (!c->isActiveAndEnabled() || c->isTrigger || c->attachedRigidBody()) continue;
+    if (dynamic_cast<CharacterController*>(c)) continue;
+    if (!(PhysicsLayers::bit(c->layer) & layerMask)) continue;
+    c->appendTriangles(points);
+  }
+  geo.vertices.reserve(points.size() * 3);
+  for (Vec3 p : points) geo.vertices.insert(geo.vertices.end(), {p.x, p.y, p.z});
+  geo.triangles.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) geo.triangles[i] = static_cast<int>(i);
+  return geo;
+}
+
+NavMeshSettings settingsFor(const World& world, const NavMeshSettings& fallback) {
+  if (NavMeshSurface* s = world.findBehaviour<NavMeshSurface>())
+    if (s->isActiveAndEnabled()) return s->settings();
+  return fallback;
+}
+
+} // namespace
+
+NavImpl::NavImpl(World& w) : world(w), filter(std::make_unique<dtQueryFilter>()) {
+  filter->setIncludeFlags(0xffff);
+  filter->setExcludeFlags(0);
+}
+
+NavImpl::~NavImpl() {
+  for (auto& r : agents) {
+    r->agent->m_nav = nullptr;
+    r->agent->m_record = nullptr;
+  }
+  dropMesh();
+}
+
+void NavImpl::dropMesh() {
+  for (auto& r : agents) r->crowdIndex = -1;
+  dtFreeCrowd(crowd);
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+  crowd = nullptr;
+  query = nullptr;
+  mesh = nullptr;
+}
+
+bool NavImpl::rebake() {
+  dropMesh();
+  baked = settingsFor(world, world.system<NavigationSystem>()->settings);
+  mesh = bakeNavMesh(gatherGeometry(world, baked.layerMask), baked);
+  if (!mesh) return false;
+  query = dtAllocNavMeshQuery();
+  crowd = dtAllocCrowd();
+  if (!query || dtStatusFailed(query->init(mesh, 2048)) || !crowd ||
+      !crowd->init(kMaxAgents, kMaxAgentRadius, mesh)) {
+    dropMesh();
+    return false;
+  }
+  // Agents find their places again at the next update and ask for their paths anew.
+  for (auto& r : agents)
+    if (r->agent->m_hasDestination) r->agent->m_needsRequest = true;
+  return true;
+}
+
+bool NavImpl::nearest(Vec3 p, Vec3 halfExtents, Vec3& onMesh, unsigned int* polyRef) const {
+  if (!query || !finite(p)) return false;
+  dtPolyRef ref = 0;
+  float pt[3];
+  if (dtStatusFailed(query->findNearestPoly(&p.x, &halfExtents.x, filter.get(), &ref, pt)) || !ref)
+    return false;
+  onMesh = {pt[0], pt[1], pt[2]};
+  if (polyRef) *polyRef = ref;
+  return true;
+}
+
+void NavImpl::addAgent(NavAgent& a) {
+  if (a.m_record) return;
+  auto r = std::make_unique<AgentRecord>();
+  r->agent = &a;
+  a.m_nav = this;
+  a.m_record = r.get();
+  agents.push_back(std::move(r));
+}
+
+void NavImpl::removeAgent(NavAgent& a) {
+  if (!a.m_record) return;
+  AgentRecord* r = a.m_record;
+  unplaceAgent(*r);
+  std::erase_if(agents, [r](const std::unique_ptr<AgentRecord>& p) { return p.get() == r; });
+  a.m_record = nullptr;
+}
+
+bool NavImpl::placeAgent(AgentRecord& r, Vec3 feet) {
+  Vec3 onMesh;
+  if (!crowd || !nearest(feet, kPlaceExtents, onMesh)) return false;
+  NavAgent& a = *r.agent;
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = a.isStopped() ? 0.0f : a.speed;
+  p.collisionQueryRange = a.radius * 12.0f;
+  p.pathOptimizationRange = a.radius * 30.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.separationWeight = 2.0f;
+  int index = crowd->addAgent(&onMesh.x, &p);
+  if (index < 0) return false;
+  r.crowdIndex = index;
+  r.speed = a.speed;
+  r.acceleration = a.acceleration;
+  r.radius = a.radius;
+  r.height = a.height;
+  r.stopped = a.isStopped();
+  return true;
+}
+
+void NavImpl::unplaceAgent(AgentRecord& r) {
+  if (crowd && r.crowdIndex >= 0) crowd->removeAgent(r.crowdIndex);
+  r.crowdIndex = -1;
+}
+
+void NavImpl::pushParameters(AgentRecord& r, bool force) {
+  NavAgent& a = *r.agent;
+  if (!force && r.speed == a.speed && r.acceleration == a.acceleration && r.radius == a.radius &&
+      r.height == a.height && r.stopped == a.isStopped())
+    return;
+  dtCrowdAgentParams p = crowd->getAgent(r.crowdIndex)->params;
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = a.isStopped() ? 0.0f : a.speed;
+  crowd->updateAgentParameters(r.crowdIndex, &p);
+  r.speed = a.speed;
+  r.acceleration = a.acceleration;
+  r.radius = a.radius;
+  r.height = a.height;
+  r.stopped = a.isStopped();
+}
+
+float NavImpl::pathLength(int index) const {
+  const dtCrowdAgent* ag = crowd->getAgent(index);
+  const dtPathCorridor& c = ag->corridor;
+  float corners[kMaxPathCorners * 3];
+  int count = 0;
+  query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), corners, nullptr, nullptr,
+                          &count, kMaxPathCorners);
+  float length = 0;
+  Vec3 prev{ag->npos[0], ag->npos[1], ag->npos[2]};
+  for (int i = 0; i < count; ++i) {
+    Vec3 p{corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]};
+    length += glm::length(p - prev);
+    prev = p;
+  }
+  return length;
+}
+
+void NavImpl::update(float dt) {
+  if (!crowd) return;
+  for (auto& rec : agents) {
+    AgentRecord& r = *rec;
+    NavAgent& a = *r.agent;
+    SceneObject& o = a.object();
+    const std::string path = o.path();
+    Vec3 feet = o.position() - kUp * a.baseOffset;
+    if (r.crowdIndex < 0) {
+      if (!placeAgent(r, feet)) {
+        logOnce("nav-agent-off-mesh:" + path, path + ": NavAgent is not on the nav mesh");
+        continue;
+      }
+      r.lastWritten = o.position();
+    } else if (o.position() != r.lastWritten) {
+      // Moved by a script: a step slides along the mesh and keeps the path, a jump is a warp.
+      dtCrowdAgent* ag = crowd->getEditableAgent(r.crowdIndex);
+      if (glm::length(feet - Vec3{ag->npos[0], ag->npos[1], ag->npos[2]}) < kWarpDistance) {
+        ag->corridor.movePosition(&feet.x, query, filter.get());
+        std::copy(ag->corridor.getPos(), ag->corridor.getPos() + 3, ag->npos);
+      } else {
+        unplaceAgent(r);
+        if (!placeAgent(r, feet)) continue;
+        if (a.m_hasDestination && !a.m_arrived) a.m_needsRequest = true;
+      }
+      r.lastWritten = o.position();
+    }
+    pushParameters(r, false);
+    if (a.m_needsRequest) {
+      a.m_needsRequest = false;
+      unsigned int ref = 0;
+      Vec3 target;
+      if (nearest(a.m_destination, Vec3{3, 5, 3}, target, &ref) &&
+          crowd->requestMoveTarget(r.crowdIndex, ref, &target.x)) {
+        a.m_pathPending = true;
+      } else {
+        logOnce("nav-agent-target:" + path, path + ": NavAgent cannot walk to its destination");
+        a.clearPath();
+      }
+    }
+  }
+
+  if (dt > 0) crowd->update(dt, nullptr);
+
+  for (auto& rec : agents) {
+    AgentRecord& r = *rec;
+    if (r.crowdIndex < 0) continue;
+    NavAgent& a = *r.agent;
+    const dtCrowdAgent* ag = crowd->getAgent(r.crowdIndex);
+    Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
+    a.m_velocity = {ag->vel[0], ag->vel[1], ag->vel[2]};
+    switch (ag->targetState) {
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      a.m_pathPending = true;
+      a.m_remaining = std::numeric_limits<float>::infinity();
+      break;
+    case DT_CROWDAGENT_TARGET_VALID:
+      a.m_pathPending = false;
+      a.m_hasPath = true;
+      a.m_remaining = pathLength(r.crowdIndex);
+      if (a.m_remaining <= std::max(a.stoppingDistance, kArriveDistance)) {
+        crowd->resetMoveTarget(r.crowdIndex);
+        a.m_arrived = true;
+      }
+      break;
+    case DT_CROWDAGENT_TARGET_FAILED:
+      logOnce("nav-agent-no-path:" + a.object().path(), a.object().path() + ": NavAgent found no path");
+      a.clearPath();
+      crowd->resetMoveTarget(r.crowdIndex);
+      break;
+    default:
+      a.m_pathPending = false;
+      a.m_remaining = a.m_arrived ? glm::length(a.m_destination - pos) : 0.0f;
+      break;
+    }
+
+    SceneObject& o = a.object();
+    o.setPosition(pos + kUp * a.baseOffset);
+    r.lastWritten = o.position();
+    Vec3 flat{a.m_velocity.x, 0, a.m_velocity.z};
+    if (a.updateRotation && dt > 0 && glm::length(flat) > 0.05f)
+      o.setRotation(rotateTowards(o.rotation(), lookRotation(flat), a.angularSpeed * dt));
+  }
+}
+
+} // namespace detail
+
+// ---- NavMeshSurface ----------------------------------------------------------------------------------
+
+void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
+  t.field("agentRadius", &NavMeshSurface::agentRadius)
+      .field("agentHeight", &NavMeshSurface::agentHeight)
+      .field("maxClimb", &NavMeshSurface::maxClimb)
+      .field("maxSlope", &NavMeshSurface::maxSlope)
+      .field("cellSize", &NavMeshSurface::cellSize)
+      .field("layerMask", &NavMeshSurface::layerMask);
+}
+
+NavMeshSettings NavMeshSurface::settings() const {
+  NavMeshSettings s;
+  s.agentRadius = agentRadius;
+  s.agentHeight = agentHeight;
+  s.maxClimb = maxClimb;
+  s.maxSlope = maxSlope;
+  s.cellSize = cellSize;
+  s.layerMask = static_cast<uint32_t>(layerMask);
+  return s;
+}
+
+// ---- NavigationSystem --------------------------------------------------------------------------------
+
+NavigationSystem::NavigationSystem(World& world) : m_impl(std::make_unique<detail::NavImpl>(world)) {
+  order = 10;
+}
+
+NavigationSystem::~NavigationSystem() = default;
+
+bool NavigationSystem::rebake() {
+  auto bad = [](float v, bool zeroOk) { return !std::isfinite(v) || v < 0 || (!zeroOk && v == 0); };
+  NavMeshSettings s = detail::settingsFor(m_impl->world, settings);
+  if (bad(s.agentRadius, false) || bad(s.agentHeight, false) || bad(s.maxClimb, true) ||
+      bad(s.maxSlope, true) || bad(s.cellSize, true) || bad(s.cellHeight, true)) {
+    logOnce("nav-settings",
+            "navigation: the nav mesh settings need a positive agent radius and height and no "
+            "negative climb, slope or cell size; nothing was baked");
+    m_impl->dropMesh();
+    return false;
+  }
+  return m_impl->rebake();
+}
+
+bool NavigationSystem::hasNavMesh() const { return m_impl->mesh != nullptr; }
+
+bool NavigationSystem::samplePosition(Vec3 point, Vec3& onMesh, float maxDistance) const {
+  if (!(maxDistance > 0)) return false;
+  if (!m_impl->nearest(point, Vec3(maxDistance), onMesh)) return false;
+  return glm::length(onMesh - point) <= maxDistance;
+}
+
+bool NavigationSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+  corners.clear();
+  detail::NavImpl& n = *m_impl;
+  unsigned int startRef = 0, endRef = 0;
+  Vec3 start, end;
+  const Vec3 extents{2, 4, 2};
+  if (!n.nearest(from, extents, start, &startRef) || !n.nearest(to, extents, end, &endRef)) return false;
+  constexpr int kMaxPolys = 512;
+  dtPolyRef polys[kMaxPolys];
+  int count = 0;
+  if (dtStatusFailed(
+          n.query->findPath(startRef, endRef, &start.x, &end.x, n.filter.get(), polys, &count, kMaxPolys)) ||
+      count == 0)
+    return false;
+  float points[kMaxPolys * 3];
+  int pointCount = 0;
+  n.query->findStraightPath(&start.x, &end.x, polys, count, points, nullptr, nullptr, &pointCount, kMaxPolys);
+  for (int i = 0; i < pointCount; ++i)
+    corners.push_back({points[i * 3], points[i * 3 + 1], points[i * 3 + 2]});
+  // A partial path ends short of the target: there is no way there.
+  return !corners.empty() && glm::length(corners.back() - end) < 0.1f;
+}
+
+void NavigationSystem::afterUpdate(World& world) { m_impl->update(world.time().deltaTime); }
+
+void NavigationSystem::sceneLoaded(World&) { rebake(); }
+
+void NavigationSystem::sceneUnloaded(World&) { m_impl->dropMesh(); }
+
+NavigationSystem& installNavigation(World& world) {
+  if (NavigationSystem* s = world.system<NavigationSystem>()) return *s;
+  return world.addSystem<NavigationSystem>(world);
+}
+
+} // namespace lp

@@ -1,0 +1,13 @@
+#pragma once
+// One call that sets a world up for UI and input: the Input system, the touch-input layer, the event
+// system and the tween runner. Calling it again changes nothing.
+
+namespace lp {
+
+class World;
+
+/// Adds the input and UI systems to `world` if they are missing. Call it before the first frame, not
+/// from inside one.
+void installUi(World& world);
+
+} // namespace lp

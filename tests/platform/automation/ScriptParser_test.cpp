@@ -1,0 +1,249 @@
+#include "platform/automation/Script.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace lp {
+namespace {
+
+using namespace script;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// One readable line per parsed command, so a table can say what each line must become.
+struct Describe {
+  std::string operator()(const SceneIs& c) const { return "scene " + c.name; }
+  std::string operator()(const IsActive& c) const { return "active " + c.target; }
+  std::string operator()(const IsInactive& c) const { return "inactive " + c.target; }
+  std::string operator()(const TextIs& c) const { return "text " + c.target + " [" + c.text + "]"; }
+  std::string operator()(const TextContains& c) const {
+    return "text-contains " + c.target + " [" + c.text + "]";
+  }
+  std::string operator()(const PrefsIs& c) const { return "prefs " + c.key + " [" + c.value + "]"; }
+  std::string operator()(const LogContains& c) const { return "log [" + c.text + "]"; }
+  std::string operator()(const FillCompare& c) const {
+    return "fill " + c.target + " " + compareOpName(c.op) + " " + num(c.number);
+  }
+  std::string operator()(const TimeScaleCompare& c) const {
+    return std::string("timescale ") + compareOpName(c.op) + " " + num(c.number);
+  }
+
+  std::string operator()(const Wait& c) const { return "wait " + num(c.seconds); }
+  std::string operator()(const Frames& c) const { return "frames " + std::to_string(c.count); }
+  std::string operator()(const Tap& c) const { return "tap " + c.target; }
+  std::string operator()(const TapText& c) const { return "tap-text [" + c.label + "]"; }
+  std::string operator()(const Drag& c) const { return "drag " + c.from + " " + c.to + " " + num(c.seconds); }
+  std::string operator()(const DragBy& c) const {
+    return "drag-by " + c.from + " " + num(c.dx) + " " + num(c.dy) + " " + num(c.seconds);
+  }
+  std::string operator()(const HoldAxis& c) const {
+    return "hold-axis " + c.axis + " " + num(c.value) + " " + num(c.seconds);
+  }
+  std::string operator()(const Press& c) const { return "press " + c.key; }
+  std::string operator()(const Release& c) const { return "release " + c.key; }
+  std::string operator()(const KeyTap& c) const { return "key " + c.key; }
+  std::string operator()(const TypeText& c) const { return "type [" + c.text + "]"; }
+  std::string operator()(const Until& c) const {
+    return "until " + std::visit(*this, c.condition) + " within " + num(c.timeout);
+  }
+  std::string operator()(const Expect& c) const { return "expect " + std::visit(*this, c.condition); }
+  std::string operator()(const SetPrefs& c) const {
+    const char* kinds[] = {"int", "float", "string"};
+    std::string v = std::visit(
+        [](const auto& x) {
+          std::ostringstream s;
+          s << x;
+          return s.str();
+        },
+        c.value);
+    return "set-prefs " + c.key + " " + kinds[c.value.index()] + " [" + v + "]";
+  }
+  std::string operator()(const Seed& c) const { return "seed " + std::to_string(c.seed); }
+  std::string operator()(const Screenshot& c) const { return "screenshot " + c.file; }
+
+  static std::string num(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  }
+};
+
+std::string parseOne(const std::string& line) {
+  ScriptParseResult r = parseScript(line, "t.txt");
+  if (!r.ok()) return "error: " + r.error;
+  if (r.script.steps.size() != 1) return "steps: " + std::to_string(r.script.steps.size());
+  return std::visit(Describe{}, r.script.steps[0].command);
+}
+
+struct GoodLine {
+  const char* line;
+  const char* parsed;
+};
+
+TEST(ScriptParser, EveryCommandParsesWithItsArgumentsAndDefaults) {
+  const GoodLine cases[] = {
+      {"wait 2", "wait 2"},
+      {"wait 0", "wait 0"},
+      {"frames 10", "frames 10"},
+      {"tap Canvas/PopCanvas/OK", "tap Canvas/PopCanvas/OK"},
+      {"tap #okButton", "tap #okButton"},
+      {"tap-text \"Play Now\"", "tap-text [Play Now]"},
+      {"tap-text Shop", "tap-text [Shop]"},
+      {"drag Canvas/Apple #basket", "drag Canvas/Apple #basket 0.3"},
+      {"drag Canvas/Apple #basket 1.5", "drag Canvas/Apple #basket 1.5"},
+      {"drag-by Canvas/Slider 300 -40", "drag-by Canvas/Slider 300 -40 0.3"},
+      {"drag-by Canvas/Slider 300 -40 2", "drag-by Canvas/Slider 300 -40 2"},
+      {"hold-axis Vertical 1 2.5", "hold-axis Vertical 1 2.5"},
+      {"hold-axis Horizontal -0.5 0", "hold-axis Horizontal -0.5 0"},
+      {"press W", "press W"},
+      {"release W", "release W"},
+      {"key Space", "key Space"},
+      {"type \"say \\\"hi\\\" \\\\ bye\"", "type [say \"hi\" \\ bye]"},
+      {"until scene Menu", "until scene Menu within 60"},
+      {"until active #popup 5", "until active #popup within 5"},
+      {"until inactive Canvas/Loading 0.5", "until inactive Canvas/Loading within 0.5"},
+      {"expect text Canvas/Score \"10\"", "expect text Canvas/Score [10]"},
+      {"expect text Canvas/Score \"\"", "expect text Canvas/Score []"},
+      {"expect text-contains Canvas/Title \"Level 3\"", "expect text-contains Canvas/Title [Level 3]"},
+      {"expect prefs coins 100", "expect prefs coins [100]"},
+      {"expect prefs name \"Sam Lee\"", "expect prefs name [Sam Lee]"},
+      {"expect log \"No Objective Found\"", "expect log [No Objective Found]"},
+      {"expect fill Canvas/Bar >= 0.75", "expect fill Canvas/Bar >= 0.75"},
+      {"until fill #bar == 1 10", "until fill #bar == 1 within 10"},
+      {"expect timescale < 1", "expect timescale < 1"},
+      {"expect timescale > 0", "expect timescale > 0"},
+      {"expect timescale <= 1", "expect timescale <= 1"},
+      {"set-prefs key 3", "set-prefs key int [3]"},
+      {"set-prefs volume 0.5", "set-prefs volume float [0.5]"},
+      {"set-prefs big 1e3", "set-prefs big float [1000]"},
+      {"set-prefs name Sam", "set-prefs name string [Sam]"},
+      {"set-prefs code \"42\"", "set-prefs code string [42]"},
+      {"set-prefs version 1.2.3", "set-prefs version string [1.2.3]"},
+      {"seed 12345", "seed 12345"},
+      {"screenshot shots/level01-end.png", "screenshot shots/level01-end.png"},
+      {"  \twait 1  ", "wait 1"},
+  };
+  for (const GoodLine& c : cases) {
+    EXPECT_EQ(parseOne(c.line), c.parsed) << "line: " << c.line;
+    ScriptParseResult r = parseScript(c.line, "t.txt");
+    std::istringstream words(c.line);
+    std::string first;
+    words >> first;
+    if (r.ok() && r.script.steps.size() == 1) {
+      EXPECT_EQ(commandName(r.script.steps[0].command), first) << "messages name the command as written";
+    }
+  }
+}
+
+TEST(ScriptParser, CommentsAndBlankLinesAreSkippedAndStepsKeepTheirLineNumbers) {
+  ScriptParseResult r = parseScript("# level 1 playthrough\n"
+                                    "\n"
+                                    "tap #ok   # the intro popup\n"
+                                    "   # indented comment\n"
+                                    "#no space after the hash is still a comment\n"
+                                    "wait 1 #\n"
+                                    "\r\n"
+                                    "expect text #title \"# not a comment\"\r\n",
+                                    "level01.txt");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.script.steps.size(), 3u);
+  EXPECT_EQ(r.script.steps[0].line, 3);
+  EXPECT_EQ(std::visit(Describe{}, r.script.steps[0].command), "tap #ok");
+  EXPECT_EQ(r.script.steps[1].line, 6);
+  EXPECT_EQ(r.script.steps[2].line, 8);
+  EXPECT_EQ(std::visit(Describe{}, r.script.steps[2].command), "expect text #title [# not a comment]");
+  EXPECT_EQ(r.script.steps[2].source, "expect text #title \"# not a comment\"");
+}
+
+struct BadLine {
+  const char* line;
+  const char* message; // what follows "t.txt:3: "
+};
+
+TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) {
+  const BadLine cases[] = {
+      {"wiat 2", "expected a command (wait, frames, tap, "},
+      {"\"wait\" 2", "expected a command without quotes but got \"wait\""},
+      {"wait", "expected \"wait SECONDS\" but it has 0 arguments"},
+      {"wait 1 2", "expected \"wait SECONDS\" but it has 2 arguments"},
+      {"wait soon", "expected SECONDS to be a number but got \"soon\""},
+      {"wait -1", "expected SECONDS to be zero or more seconds but got -1"},
+      {"wait nan", "expected SECONDS to be a number but got \"nan\""},
+      {"frames 2.5", "expected N to be a whole number but got \"2.5\""},
+      {"frames -3", "expected N to be zero or more but got -3"},
+      {"tap", "expected \"tap TARGET\" but it has 0 arguments"},
+      {"tap Canvas/OK Canvas/Cancel", "expected \"tap TARGET\" but it has 2 arguments"},
+      {"tap Canvas//OK", "expected a TARGET (an object path or #id) but got \"Canvas//OK\""},
+      {"tap \"\"", "expected a TARGET (an object path or #id) but got \"\""},
+      {"tap Canvas/", "expected a TARGET"},
+      {"tap-text \"Play", "expected a closing quote but the line ends first"},
+      {"tap-text \"Play\"Now", "expected a space after the closing quote but got \"N\""},
+      {"tap-text Play\"Now\"", "expected a space before the opening quote but got \"Play\\\"\""},
+      {"type \"a\\nb\"", "expected \\\" or \\\\ after a backslash but got \"\\\\n\""},
+      {"drag Canvas/Apple", "expected \"drag TARGET TARGET [SECONDS]\" but it has 1 argument"},
+      {"drag A B slow", "expected SECONDS to be a number but got \"slow\""},
+      {"drag-by A 10", "expected \"drag-by TARGET DX DY [SECONDS]\" but it has 2 arguments"},
+      {"drag-by A ten 5", "expected DX to be a number but got \"ten\""},
+      {"hold-axis Vertical 1", "expected \"hold-axis NAME VALUE SECONDS\" but it has 2 arguments"},
+      {"hold-axis Vertical full 2", "expected VALUE to be a number but got \"full\""},
+      {"press", "expected \"press KEY\" but it has 0 arguments"},
+      {"until", "expected \"until CONDITION\" with a condition (scene, active, "},
+      {"until visible #door", "expected a condition (scene, active, inactive, text, "},
+      {"until scene", "expected \"scene NAME\" but it has 0 arguments"},
+      {"until scene Menu 5 6", "expected \"scene NAME\" but it has 3 arguments"},
+      {"until scene Menu 0", "expected TIMEOUT to be more than zero seconds but got 0"},
+      {"expect scene Menu 5", "expected \"scene NAME\" but it has 2 arguments"},
+      {"expect text #title", "expected \"text TARGET \\\"TEXT\\\"\" but it has 1 argument"},
+      {"expect fill #bar ~ 0.5", "expected one of < <= == >= > but got \"~\""},
+      {"expect fill #bar \">\" 0.5", "expected one of < <= == >= > but got \">\""},
+      {"expect fill #bar >= half", "expected NUMBER to be a number but got \"half\""},
+      {"expect timescale 1", "expected \"timescale OP NUMBER\" but it has 1 argument"},
+      {"expect log \"\"", "expected the TEXT to look for in the log but got an empty string"},
+      {"set-prefs coins", "expected \"set-prefs KEY VALUE\" but it has 1 argument"},
+      {"set-prefs coins 99999999999", "expected an int VALUE that fits 32 bits but got 99999999999"},
+      {"seed -3", "expected N to be a whole number but got \"-3\""},
+      {"screenshot /tmp/end.png",
+       "expected a FILE inside the output folder but \"/tmp/end.png\" is absolute"},
+      {"screenshot ../end.png",
+       "expected a FILE inside the output folder but \"../end.png\" climbs out with \"..\""},
+      {"screenshot shots/../../end.png", "expected a FILE inside the output folder"},
+      {"screenshot ..\\end.png", "expected a FILE inside the output folder"},
+      {"screenshot C:/end.png", "expected a FILE inside the output folder"},
+  };
+  for (const BadLine& c : cases) {
+    ScriptParseResult r =
+        parseScript(std::string("wait 1\n# two good lines first\n") + c.line + "\nwait 1\n", "t.txt");
+    EXPECT_FALSE(r.ok()) << "line: " << c.line;
+    EXPECT_THAT(r.error, StartsWith(std::string("t.txt:3: ") + c.message)) << "line: " << c.line;
+    EXPECT_TRUE(r.script.steps.empty()) << "a rejected script keeps no steps: " << c.line;
+  }
+}
+
+TEST(ScriptParser, TheProgramMayAllowScreenshotsOutsideTheOutputFolder) {
+  ScriptParseOptions options;
+  options.allowAnyPath = true;
+  ScriptParseResult r = parseScript("screenshot /tmp/end.png\nscreenshot ../up.png", "t.txt", options);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.script.steps.size(), 2u);
+}
+
+TEST(ScriptParser, AScriptFileThatCannotBeReadSaysSoAndTheFolderComesFromThePath) {
+  ScriptParseResult missing = readScriptFile("/nonexistent/folder/level01.txt");
+  EXPECT_EQ(missing.error, "/nonexistent/folder/level01.txt: expected a script file but it cannot be read");
+
+  const std::string path = ::testing::TempDir() + "script_parser_folder.txt";
+  {
+    std::ofstream out(path);
+    out << "wait 1\n";
+  }
+  ScriptParseResult read = readScriptFile(path);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.script.folder + "/", ::testing::TempDir());
+  EXPECT_EQ(read.script.file, path);
+}
+
+} // namespace
+} // namespace lp
