@@ -160,10 +160,14 @@ void RoutineScheduler::stopOwnedBy(const SceneBehaviour* owner, std::string_view
   if (m_stepping == 0) compact();
 }
 
-void RoutineScheduler::step(uint64_t frame, double time, double unscaledTime) {
+void RoutineScheduler::beginFrame(uint64_t frame, double time, double unscaledTime) {
   m_frame = frame;
   m_time = time;
   m_unscaledTime = unscaledTime;
+}
+
+void RoutineScheduler::step(uint64_t frame, double time, double unscaledTime) {
+  beginFrame(frame, time, unscaledTime);
   ++m_stepping;
   size_t n = m_active.size();
   for (size_t i = 0; i < n; ++i) {

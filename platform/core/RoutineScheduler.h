@@ -29,6 +29,9 @@ public:
   [[nodiscard]] bool running(RoutineHandle h) const;
   [[nodiscard]] size_t runningCount() const { return m_active.size() - m_deadInActive; }
 
+  /// Sets the clock at the start of a frame, so that a wait begun in start or update counts from this
+  /// frame rather than the last one.
+  void beginFrame(uint64_t frame, double time, double unscaledTime);
   /// Resumes routines whose wait is over. `frame` is the number of the current frame.
   void step(uint64_t frame, double time, double unscaledTime);
   /// Resumes routines waiting for the end of the frame.

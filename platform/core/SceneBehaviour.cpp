@@ -37,7 +37,7 @@ RoutineHandle SceneBehaviour::startRoutine(std::string_view op) {
             m_object->path() + ": " + m_type->name + " has no routine " + std::string(op));
     return {};
   }
-  o->call(*this, {});
+  call(op); // checks the argument like any call by name
   return {};
 }
 

@@ -106,6 +106,7 @@ public:
   /// Makes an active object under `parent` (or a root).
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
   /// The first active object with this name; a name with '/' is a path from a root ("Canvas/Popup/OK").
+  /// An object queued for destruction is still found until the end of the frame.
   [[nodiscard]] SceneObject* find(std::string_view nameOrPath) const;
   /// Like find, but also finds inactive objects (for scripts and tools, which name objects by path).
   [[nodiscard]] SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
@@ -115,7 +116,7 @@ public:
   template <class T>
   [[nodiscard]] T* findBehaviour(bool includeInactive = false) const {
     for (auto& o : m_objects)
-      if ((includeInactive || o->activeInHierarchy()) && !o->destroyQueued())
+      if (includeInactive || o->activeInHierarchy())
         if (T* t = o->get<T>()) return t;
     return nullptr;
   }
@@ -123,7 +124,7 @@ public:
   [[nodiscard]] std::vector<T*> findAllBehaviours(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& o : m_objects)
-      if ((includeInactive || o->activeInHierarchy()) && !o->destroyQueued())
+      if (includeInactive || o->activeInHierarchy())
         for (T* t : o->getAll<T>()) out.push_back(t);
     return out;
   }

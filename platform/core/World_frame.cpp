@@ -27,6 +27,7 @@ void World::frame(float dt) {
   t.deltaTime = scaled;
   t.time += scaled;
   t.unscaledTime += dt;
+  m_routines.beginFrame(t.frameCount, t.time, t.unscaledTime);
 
   for (auto& s : m_systems) s->beginFrame(*this);
 

@@ -133,7 +133,7 @@ static SceneObject* findPath(const std::vector<std::unique_ptr<SceneObject>>& ob
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
   for (auto& o : objects) {
-    if (o->parent() || o->destroyQueued() || o->name() != head) continue;
+    if (o->parent() || o->name() != head) continue;
     SceneObject* hit = slash == std::string_view::npos ? o.get() : o->findChild(path.substr(slash + 1));
     if (hit && (includeInactive || hit->activeInHierarchy())) return hit;
   }
@@ -143,27 +143,27 @@ static SceneObject* findPath(const std::vector<std::unique_ptr<SceneObject>>& ob
 SceneObject* World::find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return findPath(m_objects, nameOrPath, false);
   for (auto& o : m_objects)
-    if (o->activeInHierarchy() && !o->destroyQueued() && o->name() == nameOrPath) return o.get();
+    if (o->activeInHierarchy() && o->name() == nameOrPath) return o.get();
   return nullptr;
 }
 
 SceneObject* World::findIncludingInactive(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return findPath(m_objects, nameOrPath, true);
   for (auto& o : m_objects)
-    if (!o->destroyQueued() && o->name() == nameOrPath) return o.get();
+    if (o->name() == nameOrPath) return o.get();
   return nullptr;
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
   for (auto& o : m_objects)
-    if (o->activeInHierarchy() && !o->destroyQueued() && o->tag() == tag) return o.get();
+    if (o->activeInHierarchy() && o->tag() == tag) return o.get();
   return nullptr;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (auto& o : m_objects)
-    if (o->activeInHierarchy() && !o->destroyQueued() && o->tag() == tag) out.push_back(o.get());
+    if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
   return out;
 }
 

@@ -14,8 +14,8 @@ void World::unloadScene() {
   for (auto& o : m_objects)
     if (!o->parent() && !o->persistent()) queueDestroy(*o);
   flushDestroyed();
-  m_startQueue.clear();
-  m_scheduled.clear();
+  // Pending starts and scheduled calls of the persistent objects stay; those of the dead read null.
+  std::erase_if(m_scheduled, [](const ScheduledCall& c) { return !c.target; });
   for (auto& s : m_systems) s->sceneUnloaded(*this);
 }
 
@@ -26,6 +26,8 @@ bool World::switchTo(const std::string& name, const std::shared_ptr<const void>&
   beginConstruction();
   bool ok = m_sceneSource->build(*this, prepared, error);
   endConstruction();
+  // The load is the end of a frame: what the scene destroyed while waking goes before its first frame.
+  flushDestroyed();
   for (auto& s : m_systems) s->sceneLoaded(*this);
   return ok;
 }
