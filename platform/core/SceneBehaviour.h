@@ -98,6 +98,9 @@ private:
   bool m_destroyQueued = false;
   bool m_dead = false;
   bool m_hasRoutines = false;
+  bool m_runnable = false;       // started, active and enabled: belongs on the frame lists
+  bool m_inLists = false;        // is on the frame lists now
+  bool m_pendingRunnable = false; // waits to join them at the next merge
 };
 
 // Which hooks T overrides: `&T::update` names SceneBehaviour::update unless T or a base in between

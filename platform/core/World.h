@@ -206,6 +206,14 @@ private:
   void destroyTree(SceneObject& obj, std::vector<SceneObject*>& dead);
   void runStarts();
   void sortSystems();
+  // Walks a copy of the system list: a system added from inside a phase joins from the next phase on.
+  template <class Fn>
+  void eachSystem(Fn&& fn) {
+    std::vector<WorldSystem*> systems;
+    systems.reserve(m_systems.size());
+    for (auto& s : m_systems) systems.push_back(s.get());
+    for (WorldSystem* s : systems) fn(*s);
+  }
 
   // scenes (World_scenes.cpp)
   void unloadScene();
@@ -214,8 +222,15 @@ private:
 
   // calls (World_frame.cpp)
   void runScheduledCalls();
+  // The frame lists hold only behaviours that are started, active and enabled, in creation order.
+  struct ListEntry {
+    SceneBehaviour* behaviour; // null once it left the list; the hole closes at the next merge
+    uint64_t order;
+  };
   template <class Fn>
-  void dispatch(std::vector<SceneBehaviour*>& list, Fn&& fn);
+  void dispatch(std::vector<ListEntry>& list, Fn&& fn);
+  void setRunnable(SceneBehaviour& b, bool runnable);
+  void mergeRunnable();
 
   Time m_time;
   Random m_random;
@@ -231,7 +246,9 @@ private:
   std::vector<Ref<SceneBehaviour>> m_behaviourDestroyQueue;
   bool m_listsDirty = false;
 
-  std::vector<SceneBehaviour*> m_updateList, m_fixedList, m_lateList;
+  std::vector<ListEntry> m_updateList, m_fixedList, m_lateList;
+  std::vector<SceneBehaviour*> m_pendingRunnable;
+  bool m_listHoles = false;
   std::vector<ScheduledCall> m_scheduled;
 
   std::vector<std::unique_ptr<WorldSystem>> m_systems;

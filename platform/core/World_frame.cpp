@@ -8,13 +8,12 @@
 namespace lp {
 
 template <class Fn>
-void World::dispatch(std::vector<SceneBehaviour*>& list, Fn&& fn) {
-  // Behaviours added during the walk start next frame; removals only happen in the destruction flush.
+void World::dispatch(std::vector<ListEntry>& list, Fn&& fn) {
+  // Nothing joins a list during a walk (newcomers wait for the next merge), and leaving only clears the
+  // entry, so the walk needs no guard beyond the null check.
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    SceneBehaviour* b = list[i];
-    if (b->m_live && b->m_started) fn(*b);
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (SceneBehaviour* b = list[i].behaviour) fn(*b);
 }
 
 void World::frame(float dt) {
@@ -29,9 +28,10 @@ void World::frame(float dt) {
   t.unscaledTime += dt;
   m_routines.beginFrame(t.frameCount, t.time, t.unscaledTime);
 
-  for (auto& s : m_systems) s->beginFrame(*this);
+  eachSystem([this](WorldSystem& s) { s.beginFrame(*this); });
 
   runStarts();
+  mergeRunnable();
 
   // Fixed steps on scaled time, bounded so that a long frame does not snowball.
   m_fixedAccumulator += std::min(scaled, t.maximumDeltaTime);
@@ -41,7 +41,7 @@ void World::frame(float dt) {
     while (m_fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
       m_fixedAccumulator -= t.fixedDeltaTime;
       dispatch(m_fixedList, [](SceneBehaviour& b) { b.fixedUpdate(); });
-      for (auto& s : m_systems) s->fixedStep(*this);
+      eachSystem([this](WorldSystem& s) { s.fixedStep(*this); });
     }
     t.inFixedStep = false;
     t.deltaTime = scaled;
@@ -52,10 +52,10 @@ void World::frame(float dt) {
   m_routines.step(t.frameCount, t.time, t.unscaledTime);
   runScheduledCalls();
 
-  for (auto& s : m_systems) s->afterUpdate(*this);
+  eachSystem([this](WorldSystem& s) { s.afterUpdate(*this); });
 
   dispatch(m_lateList, [](SceneBehaviour& b) { b.lateUpdate(); });
-  for (auto& s : m_systems) s->afterLateUpdate(*this);
+  eachSystem([this](WorldSystem& s) { s.afterLateUpdate(*this); });
 
   // End of frame.
   m_routines.endOfFrame(t.frameCount);
@@ -67,7 +67,7 @@ void World::frame(float dt) {
     std::string error;
     if (!loadSceneNow(name, &error)) log(error);
   }
-  for (auto& s : m_systems) s->endFrame(*this);
+  eachSystem([this](WorldSystem& s) { s.endFrame(*this); });
   if (m_prefs->dirty()) m_prefs->flush();
 }
 

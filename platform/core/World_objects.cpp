@@ -46,9 +46,6 @@ SceneBehaviour* World::attach(SceneObject& obj, const TypeInfo& type) {
   raw->m_type = &type;
   raw->m_order = m_nextOrder++;
   obj.m_behaviours.push_back(std::move(b));
-  if (type.hooks & kHookUpdate) m_updateList.push_back(raw);
-  if (type.hooks & kHookFixedUpdate) m_fixedList.push_back(raw);
-  if (type.hooks & kHookLateUpdate) m_lateList.push_back(raw);
   if (m_constructionDepth > 0) m_pendingWake.emplace_back(raw);
   else if (obj.activeInHierarchy()) wake(*raw);
   return raw;
@@ -73,9 +70,59 @@ void World::wake(SceneBehaviour& b) {
   if (ref && b.m_enabled && !b.m_destroyQueued && b.object().activeInHierarchy()) enableNow(b);
 }
 
+void World::setRunnable(SceneBehaviour& b, bool runnable) {
+  constexpr uint32_t kFrameHooks = kHookUpdate | kHookFixedUpdate | kHookLateUpdate;
+  if (b.m_runnable == runnable || !(b.m_type->hooks & kFrameHooks)) return;
+  b.m_runnable = runnable;
+  if (runnable) {
+    if (!b.m_inLists && !b.m_pendingRunnable) {
+      b.m_pendingRunnable = true;
+      m_pendingRunnable.push_back(&b);
+    }
+    return;
+  }
+  if (!b.m_inLists) return;
+  b.m_inLists = false;
+  m_listHoles = true;
+  for (auto* list : {&m_updateList, &m_fixedList, &m_lateList}) {
+    auto it = std::lower_bound(list->begin(), list->end(), b.m_order,
+                               [](const ListEntry& e, uint64_t order) { return e.order < order; });
+    if (it != list->end() && it->behaviour == &b) it->behaviour = nullptr;
+  }
+}
+
+void World::mergeRunnable() {
+  auto hole = [](const ListEntry& e) { return e.behaviour == nullptr; };
+  if (m_listHoles) {
+    std::erase_if(m_updateList, hole);
+    std::erase_if(m_fixedList, hole);
+    std::erase_if(m_lateList, hole);
+    m_listHoles = false;
+  }
+  if (m_pendingRunnable.empty()) return;
+  std::vector<SceneBehaviour*> pending;
+  pending.swap(m_pendingRunnable);
+  std::sort(pending.begin(), pending.end(), [](auto* a, auto* b) { return a->m_order < b->m_order; });
+  for (auto* list : {&m_updateList, &m_fixedList, &m_lateList}) {
+    uint32_t bit = list == &m_updateList ? kHookUpdate : list == &m_fixedList ? kHookFixedUpdate : kHookLateUpdate;
+    size_t before = list->size();
+    for (SceneBehaviour* b : pending)
+      if (b->m_runnable && !b->m_inLists && (b->m_type->hooks & bit)) list->push_back({b, b->m_order});
+    // Re-enabled behaviours go back to their place in creation order.
+    if (before > 0 && list->size() > before && (*list)[before].order < (*list)[before - 1].order)
+      std::inplace_merge(list->begin(), list->begin() + static_cast<long>(before), list->end(),
+                         [](const ListEntry& a, const ListEntry& b) { return a.order < b.order; });
+  }
+  for (SceneBehaviour* b : pending) {
+    b->m_pendingRunnable = false;
+    if (b->m_runnable) b->m_inLists = true;
+  }
+}
+
 void World::enableNow(SceneBehaviour& b) {
   if (b.m_live) return;
   b.m_live = true;
+  if (b.m_started) setRunnable(b, true);
   if (!b.m_started && !b.m_startQueued) {
     b.m_startQueued = true;
     m_startQueue.emplace_back(&b);
@@ -86,6 +133,7 @@ void World::enableNow(SceneBehaviour& b) {
 void World::disableNow(SceneBehaviour& b) {
   if (!b.m_live) return;
   b.m_live = false;
+  setRunnable(b, false);
   b.onDisable();
 }
 
@@ -121,6 +169,7 @@ void World::runStarts() {
       if (b->m_started || !b->m_live || b->m_destroyQueued) continue;
       b->m_started = true;
       b->start();
+      if (b->m_live && !b->m_destroyQueued) setRunnable(*b, true);
     }
   }
 }
@@ -241,13 +290,11 @@ void World::flushDestroyed() {
     for (SceneBehaviour* b : deadBehaviours) {
       if (b->m_hasRoutines) m_routines.stopOwnedBy(b);
       b->m_live = false;
+      setRunnable(*b, false);
       b->m_dead = true;
     }
 
-    auto isDead = [](SceneBehaviour* b) { return b->m_dead; };
-    std::erase_if(m_updateList, isDead);
-    std::erase_if(m_fixedList, isDead);
-    std::erase_if(m_lateList, isDead);
+    std::erase_if(m_pendingRunnable, [](SceneBehaviour* b) { return b->m_dead; });
     std::erase_if(m_pendingWake, [](const Ref<SceneBehaviour>& r) { return !r || r->m_destroyQueued; });
 
     // Behaviours destroyed on their own (their object lives on).

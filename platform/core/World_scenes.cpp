@@ -16,7 +16,7 @@ void World::unloadScene() {
   flushDestroyed();
   // Pending starts and scheduled calls of the persistent objects stay; those of the dead read null.
   std::erase_if(m_scheduled, [](const ScheduledCall& c) { return !c.target; });
-  for (auto& s : m_systems) s->sceneUnloaded(*this);
+  eachSystem([this](WorldSystem& s) { s.sceneUnloaded(*this); });
 }
 
 bool World::switchTo(const std::string& name, const std::shared_ptr<const void>& prepared, std::string& error) {
@@ -28,7 +28,7 @@ bool World::switchTo(const std::string& name, const std::shared_ptr<const void>&
   endConstruction();
   // The load is the end of a frame: what the scene destroyed while waking goes before its first frame.
   flushDestroyed();
-  for (auto& s : m_systems) s->sceneLoaded(*this);
+  eachSystem([this](WorldSystem& s) { s.sceneLoaded(*this); });
   return ok;
 }
 
