@@ -1,0 +1,31 @@
+#include "game/audio/AudioManager.h"
+
+#include "game/level/DesignerError.h"
+#include "platform/audio/AudioSource.h"
+
+namespace game {
+
+void AudioManager::describe(lp::TypeBuilder<AudioManager>& t) {
+  t.field("effectsSource", &AudioManager::effectsSource)
+      .field("musicSource", &AudioManager::musicSource)
+      .field("Click", &AudioManager::Click)
+      .field("Win", &AudioManager::Win)
+      .field("Lose", &AudioManager::Lose)
+      .field("popUpSound", &AudioManager::popUpSound)
+      .field("TaskSound", &AudioManager::TaskSound)
+      .field("correct", &AudioManager::correct)
+      .field("wrong", &AudioManager::wrong);
+}
+
+// Set on waking, so the level's other behaviours can play sounds from their own start.
+void AudioManager::awake() { instance = this; }
+
+void AudioManager::PlaySound(const lp::SoundClip& ac) {
+  if (ac.empty()) return;
+  if (!present(*this, effectsSource, "effectsSource")) return;
+  effectsSource->playOneShot(ac);
+}
+
+LP_REGISTER(AudioManager);
+
+} // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The level's sound effects: named slots played as one-shots on one effects source, so sounds overlap.
+
+#include "platform/audio/SoundClip.h"
+#include "platform/core/SceneBehaviour.h"
+
+namespace lp {
+class AudioSource;
+}
+
+namespace game {
+
+class AudioManager : public lp::SceneBehaviour {
+public:
+  static inline lp::Ref<AudioManager> instance;
+
+  lp::Ref<lp::AudioSource> effectsSource; ///< plays every slot
+  lp::Ref<lp::AudioSource> musicSource;   ///< the level's music; no operation drives it
+  lp::SoundClip Click, Win, Lose, popUpSound, TaskSound, correct, wrong;
+
+  static void describe(lp::TypeBuilder<AudioManager>& t);
+
+  void awake() override;
+
+  /// Plays `ac` once over anything already playing; an empty slot plays nothing.
+  void PlaySound(const lp::SoundClip& ac);
+};
+
+} // namespace game

@@ -1,0 +1,113 @@
+// The HUD's switches and its one-line message.
+#include "LevelTestKit.h"
+
+#include "platform/input/Input.h"
+
+using namespace leveltest;
+
+namespace {
+
+struct Shown {
+  bool hud, playerControls, vehicleCanvas, pause, volume, coin, joystick;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+  return os << "hud " << s.hud << " foot " << s.playerControls << " car " << s.vehicleCanvas << " pause "
+            << s.pause << " volume " << s.volume << " coin " << s.coin << " joystick " << s.joystick;
+}
+
+Shown shown(const LevelScene& l) {
+  const auto* h = l.hud;
+  return {LevelScene::drawing(h->HUD),           LevelScene::drawing(h->PlayerControls),
+          LevelScene::drawing(h->VehicleCanvas), LevelScene::active(h->PauseButton),
+          LevelScene::active(h->Equalizar),      LevelScene::active(h->coin1),
+          LevelScene::active(h->controlss)};
+}
+
+} // namespace
+
+TEST(Hud, hidingAndShowingControlsOnFootRestoresEverything) {
+  LevelScene level;
+  level.startPlay();
+  const Shown before = shown(level);
+  EXPECT_EQ(before, (Shown{true, true, false, true, true, true, true}));
+
+  level.hud->onhideControl();
+  EXPECT_EQ(shown(level), (Shown{true, false, false, false, false, false, false}))
+      << "the HUD canvas keeps drawing";
+  EXPECT_TRUE(lp::Input::of(level.world)->mouseFromTouch());
+
+  level.hud->onshowcontrol();
+  EXPECT_EQ(shown(level), before);
+}
+
+TEST(Hud, inTheVehicleShowingControlsBringsBackOnlyTheDrivingControls) {
+  LevelScene level;
+  level.startPlay();
+  level.lm->SetPlayerState(1);
+  level.hud->onhideControl();
+  level.hud->onshowcontrol();
+  EXPECT_EQ(shown(level), (Shown{true, false, true, false, false, false, false}));
+}
+
+TEST(Hud, hidingTheHudStopsOnlyTheCanvases) {
+  LevelScene level;
+  level.startPlay();
+  level.hud->onHideHUD();
+  EXPECT_EQ(shown(level), (Shown{false, false, false, true, true, true, true}));
+}
+
+TEST(Hud, anUnknownPlayerStateShowsNoControls) {
+  LevelScene level;
+  level.startPlay();
+  level.hud->onHideHUD();
+  level.lm->SetPlayerState(5);
+  level.hud->onShowHUD();
+  EXPECT_EQ(shown(level), (Shown{true, false, false, true, true, true, true}));
+}
+
+TEST(Hud, eachMessageSchedulesItsOwnHide) {
+  LevelScene level;
+  level.world.frame(0.05f);
+  const auto& line = level.hud->SpecialMessage;
+  level.hud->ShowMessage("Find the key", 3);
+  EXPECT_TRUE(LevelScene::active(line));
+  level.run(2.0f);
+  level.hud->ShowMessage("Open the door", 3);
+  EXPECT_EQ(line->text, "Open the door");
+  level.run(0.95f);
+  EXPECT_TRUE(LevelScene::active(line));
+  level.run(0.1f);
+  EXPECT_FALSE(LevelScene::active(line)) << "the first hide runs at 3 s";
+  level.run(2.5f);
+  EXPECT_FALSE(LevelScene::active(line));
+}
+
+TEST(Hud, messageWithoutTimeOnlyChangesTheText) {
+  LevelScene level;
+  level.world.frame(0.05f);
+  level.hud->ShowMessage("Quiet");
+  EXPECT_EQ(level.hud->SpecialMessage->text, "Quiet");
+  EXPECT_FALSE(LevelScene::active(level.hud->SpecialMessage));
+}
+
+TEST(Hud, pausingDoesNotDelayAScheduledHide) {
+  LevelScene level;
+  level.startPlay();
+  level.hud->ShowMessage("Hurry", 1);
+  level.gm->OnPause();
+  level.run(1.1f);
+  EXPECT_FALSE(LevelScene::active(level.hud->SpecialMessage));
+}
+
+TEST(Hud, objectiveListIsClosedByTheHideButton) {
+  LevelScene level;
+  level.startPlay();
+  level.hud->ObjectiveList->show();
+  level.world.frame(0.05f);
+  level.hud->PopCanvas->setEnabled(true);
+  level.gm->onHideObjective();
+  EXPECT_FALSE(level.hud->ObjectiveList->isExpanded());
+  EXPECT_FALSE(LevelScene::drawing(level.hud->PopCanvas));
+}

@@ -1,0 +1,274 @@
+// How a level ends: success once per run with score, unlock and stars; failure as often as reported;
+// one end-of-level advertisement; and the ways out of the level.
+#include "LevelTestKit.h"
+
+#include "platform/input/Input.h"
+
+using namespace leveltest;
+
+namespace {
+
+LevelConfig withAds() {
+  LevelConfig c;
+  c.withAds = true;
+  c.ads.loadSeconds = 0;
+  return c;
+}
+
+std::vector<bool> starsShown(const LevelScene& level) {
+  return {LevelScene::active(level.gm->star1), LevelScene::active(level.gm->star2),
+          LevelScene::active(level.gm->star3)};
+}
+
+} // namespace
+
+TEST(Outcome, starsFollowTheTimeLeftBandByBand) {
+  struct Case {
+    float left;
+    int stars;
+  };
+  const Case cases[] = {{10, 1}, {29.9f, 1}, {30, 0}, {35, 0}, {40, 0}, {45, 2},
+                        {50, 0}, {55, 0},    {60, 0}, {70, 3}, {80, 0}, {85, 0}};
+  for (const Case& c : cases) {
+    LevelScene level;
+    level.startPlay();
+    level.lm->ObjectiveTimer = c.left;
+    level.lm->TaskCompleted("reach"); // the last objective stops the clock
+    level.run(1.1f);
+    ASSERT_TRUE(LevelScene::active(level.hud->LevelUpPopup));
+    const int n = c.stars;
+    EXPECT_EQ(starsShown(level), (std::vector<bool>{n >= 1, n >= 2, n >= 3})) << c.left << " s left";
+  }
+}
+
+TEST(Outcome, untimedLevelAlwaysShowsThreeStars) {
+  LevelConfig c;
+  c.isTimeTrial = false;
+  LevelScene level(c);
+  level.startPlay();
+  level.lm->ObjectiveTimer = 35;
+  level.gm->onSuccess();
+  level.run(1.1f);
+  EXPECT_EQ(starsShown(level), (std::vector<bool>{true, true, true}));
+}
+
+TEST(Outcome, successReportedEveryFrameForASecondCountsOnce) {
+  LevelConfig c = withAds();
+  c.level = 3;
+  c.openlevel = 3;
+  LevelScene level(c);
+  level.world.prefs().setInt("scoreAmount", 40);
+  level.world.prefs().setInt("MoneyAmount", 7);
+  level.startPlay();
+  for (int i = 0; i < 20; ++i) {
+    level.gm->onSuccess();
+    level.world.frame(0.05f);
+  }
+  level.run(0.2f);
+  const lp::PrefsStore& prefs = level.world.prefs();
+  EXPECT_EQ(prefs.getInt("scoreAmount"), 50);
+  EXPECT_EQ(prefs.getInt("openlevel"), 4);
+  EXPECT_EQ(prefs.getInt("MoneyAmount"), 107);
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Rewarded), 1);
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelUpPopup));
+}
+
+TEST(Outcome, replayingAnUnlockedLevelStillScores) {
+  LevelConfig c;
+  c.level = 2;
+  c.openlevel = 9;
+  LevelScene level(c);
+  level.startPlay();
+  level.gm->onSuccess();
+  level.run(1.1f);
+  EXPECT_EQ(level.world.prefs().getInt("scoreAmount"), 10);
+  EXPECT_EQ(level.world.prefs().getInt("openlevel"), 9);
+  EXPECT_EQ(level.world.prefs().getInt("MoneyAmount"), 0);
+}
+
+TEST(Outcome, failureTwiceShowsThePopupAfterEachWithOneAdvertisement) {
+  LevelScene level(withAds());
+  level.startPlay();
+  level.gm->onFail();
+  level.run(1.0f);
+  level.gm->onFail();
+  level.run(1.05f);
+  ASSERT_TRUE(LevelScene::active(level.hud->LevelFailPopup)) << "2 s after the first";
+  EXPECT_TRUE(LevelScene::drawing(level.hud->PopCanvas));
+  level.hud->LevelFailPopup->setActive(false);
+  level.run(0.9f);
+  EXPECT_FALSE(LevelScene::active(level.hud->LevelFailPopup));
+  level.run(0.15f);
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup)) << "2 s after the second";
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Interstitial), 1);
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Rewarded), 0);
+}
+
+TEST(Outcome, successAfterAFailureRunsWithoutASecondAdvertisement) {
+  LevelScene level(withAds());
+  level.startPlay();
+  level.gm->onFail();
+  level.run(2.1f);
+  level.adService->closeShown();
+  level.gm->onSuccess();
+  level.run(1.1f);
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelUpPopup));
+  EXPECT_EQ(level.world.prefs().getInt("scoreAmount"), 10);
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Interstitial), 1);
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Rewarded), 0);
+}
+
+TEST(Outcome, successFirstThenFailureShowsTheFailurePopupToo) {
+  LevelScene level(withAds());
+  level.startPlay();
+  level.gm->onSuccess();
+  level.gm->onFail();
+  level.run(2.1f);
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelUpPopup));
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup));
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Rewarded), 1);
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Interstitial), 0);
+}
+
+TEST(Outcome, rateUsFollowsSuccessOnLevelsOneFourSeven) {
+  for (int n : {1, 2, 3, 4, 5, 28}) {
+    LevelConfig c;
+    c.level = n;
+    c.openlevel = n;
+    LevelScene level(c);
+    level.startPlay();
+    level.gm->onSuccess();
+    EXPECT_EQ(LevelScene::active(level.hud->RateUsPopup), n % 3 == 1) << "level " << n;
+  }
+  LevelConfig c;
+  c.level = 4;
+  LevelScene failed(c);
+  failed.startPlay();
+  failed.gm->onFail();
+  failed.run(2.1f);
+  EXPECT_FALSE(LevelScene::active(failed.hud->RateUsPopup)) << "failure never asks";
+}
+
+TEST(Outcome, nextLevelWrapsFromThirtyAndAdvancesFromTwelve) {
+  struct Case {
+    int key, openlevel, selected;
+  };
+  const Case cases[] = {{30, 31, 1}, {31, 31, 1}, {12, 13, 13}, {12, 12, 12}};
+  for (const Case& c : cases) {
+    LevelConfig cfg;
+    cfg.level = c.key;
+    cfg.openlevel = c.openlevel;
+    LevelScene level(cfg);
+    level.world.frame(0.05f);
+    level.gm->onNextLevel();
+    level.world.frame(0.05f);
+    EXPECT_EQ(level.world.prefs().getInt("key"), c.selected) << "from level " << c.key;
+    EXPECT_EQ(level.world.activeSceneName(), "Loading");
+  }
+}
+
+TEST(Outcome, retryReloadsTheLevelAndHomeGoesToTheMenu) {
+  LevelScene level;
+  level.world.frame(0.05f);
+  level.gm->onReload();
+  level.world.frame(0.05f);
+  EXPECT_EQ(level.scenes->loaded, (std::vector<std::string>{"Level", "Level"}));
+
+  LevelScene other;
+  other.world.frame(0.05f);
+  other.gm->onHomeSuccess();
+  other.world.frame(0.05f);
+  EXPECT_EQ(other.world.activeSceneName(), "Menu");
+}
+
+TEST(Outcome, debugKeysWinAndLose) {
+  LevelScene win;
+  win.startPlay();
+  auto* input = lp::Input::of(win.world);
+  input->pressKey("1");
+  win.world.frame(0.05f);
+  input->releaseKey("1");
+  win.world.frame(0.05f);
+  win.run(1.1f);
+  EXPECT_TRUE(LevelScene::active(win.hud->LevelUpPopup));
+
+  LevelScene lose;
+  lose.startPlay();
+  input = lp::Input::of(lose.world);
+  input->pressKey("0");
+  lose.world.frame(0.05f);
+  input->releaseKey("0");
+  lose.world.frame(0.05f);
+  lose.run(2.1f);
+  EXPECT_TRUE(LevelScene::active(lose.hud->LevelFailPopup));
+  EXPECT_FALSE(LevelScene::active(lose.hud->LevelUpPopup));
+}
+
+TEST(Outcome, successHidesTheMowingBarsAndControlPanels) {
+  LevelScene level;
+  level.gm->motorhealth = uiObject(level.world, "motorhealth", nullptr);
+  level.gm->grassbar = uiObject(level.world, "grassbar", nullptr);
+  level.startPlay();
+  level.gm->onSuccess();
+  level.world.frame(0.05f);
+  EXPECT_FALSE(level.gm->motorhealth->activeSelf());
+  EXPECT_FALSE(level.gm->grassbar->activeSelf());
+  EXPECT_TRUE(level.gm->vcont->activeSelf()) << "the control panels go after 1 s";
+  level.run(1.0f);
+  EXPECT_FALSE(level.gm->vcont->activeSelf());
+  EXPECT_FALSE(level.gm->cft->activeSelf());
+}
+
+TEST(Outcome, pausingWithFewerThanThreeVehiclesBrakesThoseThereAre) {
+  LevelScene level; // carss has a body, carss2 is unset, carss3 has no body
+  level.startPlay();
+  level.gm->OnPause();
+  EXPECT_FLOAT_EQ(level.car->get<lp::RigidBody>()->drag, 10);
+  EXPECT_TRUE(LevelScene::active(level.hud->PausePopup));
+  EXPECT_TRUE(LevelScene::drawing(level.hud->PopCanvas));
+  EXPECT_FALSE(LevelScene::drawing(level.hud->HUD));
+  EXPECT_FALSE(level.gm->playercontrols->activeSelf());
+  EXPECT_FALSE(level.lm->UseTimer);
+  EXPECT_EQ(level.played("popup"), 1u);
+  EXPECT_EQ(level.world.time().timeScale, 1.0f) << "the world runs on behind the popup";
+
+  level.gm->OnResume();
+  EXPECT_FLOAT_EQ(level.car->get<lp::RigidBody>()->drag, 0);
+  EXPECT_FALSE(LevelScene::active(level.hud->PausePopup));
+  EXPECT_TRUE(LevelScene::drawing(level.hud->HUD));
+  EXPECT_TRUE(level.gm->playercontrols->activeSelf());
+  EXPECT_TRUE(level.gm->vcont->activeSelf());
+  EXPECT_TRUE(level.lm->UseTimer);
+
+  level.gm->onFail();
+  level.run(2.1f);
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup));
+  EXPECT_TRUE(lp::Log::containsSince(0, "ParkedCar has no physics body"));
+}
+
+TEST(Outcome, eachPauseAsksForARewardedAdvertisement) {
+  LevelScene level(withAds());
+  level.startPlay();
+  level.gm->OnPause();
+  level.run(0.1f);
+  level.adService->closeShown();
+  level.gm->OnResume();
+  level.run(0.1f);
+  level.gm->OnPause();
+  level.run(0.1f);
+  EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Rewarded), 2);
+  EXPECT_EQ(level.ads->rewardAmount, 100);
+}
+
+TEST(Outcome, messageBadgePopsForSixSeconds) {
+  LevelScene level;
+  lp::SceneObject* badge = uiObject(level.world, "badge", nullptr, false);
+  level.gm->messeagebtn = badge;
+  level.world.frame(0.05f);
+  level.gm->popmesseage();
+  EXPECT_TRUE(badge->activeSelf());
+  level.run(5.9f);
+  EXPECT_TRUE(badge->activeSelf());
+  level.run(0.2f);
+  EXPECT_FALSE(badge->activeSelf());
+}
