@@ -15,7 +15,7 @@
 
 namespace game::keys {
 
-// ---- progress and currencies ----
+// ---- progress and currencies ------------------------------------------------------------------------------
 
 /// int: the highest unlocked level; levels 1 to this one are playable.
 inline constexpr std::string_view kOpenLevel = "openlevel";
@@ -34,7 +34,7 @@ inline constexpr std::string_view kTimedRewardTotal = "MY_REWARD_KEY";
 /// int: coins of the main menu's second reward advertisement; nothing writes it.
 inline constexpr std::string_view kMenuReward = "reward";
 
-// ---- character, outfit and name ----
+// ---- character, outfit and name ---------------------------------------------------------------------------
 
 /// int: the chosen player character; 0 and 1 are the two main characters.
 inline constexpr std::string_view kCharacter = "char";
@@ -59,7 +59,7 @@ inline constexpr std::string_view kNewTop = "newTop";
 /// string: the language of the labelling activities.
 inline constexpr std::string_view kLanguage = "Language";
 
-// ---- settings ----
+// ---- settings ---------------------------------------------------------------------------------------------
 
 /// float 0..1: master volume.
 inline constexpr std::string_view kGlobalVolume = "GlobalVolume";
@@ -70,7 +70,7 @@ inline constexpr std::string_view kSoundsVolume = "GlobalSoundsVolume";
 /// int: the chosen difficulty, used as a speed: 2 easy, 3 medium, 4 difficult.
 inline constexpr std::string_view kDifficulty = "clowns";
 
-// ---- shop tabs: keys made from the tab's designer-set name ----
+// ---- shop tabs: keys made from the tab's designer-set name ------------------------------------------------
 
 /// int: the last selected owned item of the tab `itemName`.
 [[nodiscard]] inline std::string itemSelectedKey(std::string_view itemName) {
@@ -81,7 +81,7 @@ inline constexpr std::string_view kDifficulty = "clowns";
   return std::string(itemName) + std::to_string(index);
 }
 
-// ---- defaults ----
+// ---- defaults ---------------------------------------------------------------------------------------------
 
 /// The level a first run unlocks and selects.
 inline constexpr int kFirstLevel = 1;

@@ -24,7 +24,7 @@ void levelmanager::describe(lp::TypeBuilder<levelmanager>& t) {
       .op("onVideoSkip", &levelmanager::onVideoSkip);
 }
 
-// ---- the level bookkeeping ---------------------------------------------------------------------------------
+// ---- the level bookkeeping --------------------------------------------------------------------------------
 
 int levelmanager::GetLevel(const lp::PrefsStore& prefs) { return prefs.getInt(keys::kSelectedLevel); }
 
@@ -41,7 +41,7 @@ void levelmanager::UpdateLevel(lp::PrefsStore& prefs, int levelNo) {
   lp::log(std::to_string(levelNo));
 }
 
-// ---- the selection screen ------------------------------------------------------------------------------------
+// ---- the selection screen ---------------------------------------------------------------------------------
 
 void levelmanager::start() {
   world().time().timeScale = 1;
@@ -106,7 +106,8 @@ void levelmanager::setupLevel(int selectedLevel) {
 }
 
 void levelmanager::ScrollValue() {
-  if (present(*this, Scrollbar, "Scrollbar")) world().prefs().setFloat(keys::kScrollValue, Scrollbar->value());
+  if (present(*this, Scrollbar, "Scrollbar"))
+    world().prefs().setFloat(keys::kScrollValue, Scrollbar->value());
 }
 
 void levelmanager::onVideoSkip() {

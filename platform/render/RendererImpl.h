@@ -1,0 +1,189 @@
+#pragma once
+// The renderer's insides, shared by its topic files: Renderer.cpp (set-up, frame image, present),
+// Renderer_scene.cpp (cameras, meshes, shadows), Renderer_particles.cpp, Renderer_ui.cpp and
+// Renderer_minimap.cpp.
+
+#include "platform/graphics/Bounds.h"
+#include "platform/physics/PrimitiveMeshes.h"
+#include "platform/render/KeyboardPanel.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Textures.h"
+#include "platform/ui/DrawList.h"
+
+#include <array>
+#include <vector>
+
+namespace lp {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class MinimapOverlay;
+class RenderSettings;
+
+struct GpuMesh {
+  unsigned vao = 0, vbo = 0, ibo = 0;
+  int indexCount = 0;
+};
+
+/// An offscreen colour image with a depth buffer.
+struct FrameTarget {
+  unsigned fbo = 0, color = 0, depth = 0;
+  IVec2 size{0, 0};
+  void ensure(IVec2 wanted);
+  void release();
+};
+
+/// One mesh renderer as this frame draws it.
+struct MeshDraw {
+  const MeshRenderer* renderer = nullptr;
+  PrimitiveShape shape = PrimitiveShape::Box;
+  Color color;
+  Vec2 tiling{1, 1};
+  bool unlit = false;
+  bool receiveShadows = true;
+  bool castShadows = true;
+  Mat4 model{1.0f};
+  glm::mat3 normalMatrix{1.0f};
+  Bounds bounds;
+  int queue = 0;
+  bool blended = false;
+  bool mirrored = false; // negative scale turns the winding inside out
+  bool coarse = false;   // drawn with the coarse mesh in the view being drawn
+  unsigned texture = 0;
+  float distance = 0; // from the camera being drawn
+};
+
+/// The sun and the sky as this frame lights the scene.
+struct Lighting {
+  Vec3 direction{0.3f, -0.85f, 0.45f};
+  Vec3 sunColor{0.85f, 0.83f, 0.78f};
+  Vec3 ambient{0.5f, 0.53f, 0.6f};
+  bool shadows = false;
+  float shadowStrength = 0;
+  float shadowDistance = 60;
+  Mat4 lightViewProj{1.0f};
+  float normalOffset = 0;
+  Vec3 fogColor{0, 0, 0};
+  Vec3 fog{0, 1, 0}; // start, end, on
+};
+
+/// One view of the scene: where it goes, how it looks at the world, and what it draws.
+struct ViewSetup {
+  unsigned fbo = 0;
+  glm::ivec4 viewport{0, 0, 1, 1}; // GL pixels, y from the bottom
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 eye{0, 0, 0};
+  Color background{0, 0, 0, 1};
+  bool particles = true;
+};
+
+/// What one instanced mesh brings to the mesh shader (attributes 3 to 11).
+struct MeshInstance {
+  Vec4 model[4];
+  Vec3 normal[3];
+  Vec4 color;  // premultiplied
+  Vec4 params; // tiling x, tiling y, unlit, receives shadows
+};
+
+struct UiVertex {
+  Vec2 position;
+  Vec2 uv;
+  Vec4 color; // straight alpha
+};
+
+struct ParticleVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec4 color;
+};
+
+struct Renderer::Impl {
+  Impl(ImageSource& images, const RendererOptions& options) : images(images), options(options), textures(images) {}
+  ~Impl();
+
+  ImageSource& images;
+  RendererOptions options;
+  GlslDialect dialect = GlslDialect::Core330;
+  RenderStats* stats = nullptr;
+
+  Shader meshShader, shadowShader, particleShader, uiShader;
+  /// The primitive meshes, then their coarse copies (index + kShapes).
+  static constexpr size_t kShapes = 7;
+  std::array<GpuMesh, kShapes * 2> meshes{};
+  [[nodiscard]] const GpuMesh& meshFor(const MeshDraw& d) const {
+    return meshes[static_cast<size_t>(d.shape) + (d.coarse ? kShapes : 0)];
+  }
+  TextureCache textures;
+  FrameTarget frame;
+  bool frameDrawn = false;
+
+  unsigned shadowFbo = 0, shadowTexture = 0;
+  unsigned quadIndices = 0; // 0 1 2 0 2 3 for every quad of the dynamic buffers
+  unsigned instanceVbo = 0;
+  std::vector<MeshInstance> instances;
+  unsigned particleVao = 0, particleVbo = 0;
+  unsigned uiVao = 0, uiVbo = 0;
+  size_t particleCapacity = 0, uiCapacity = 0;
+  std::vector<ParticleVertex> particleVertices;
+  std::vector<UiVertex> uiVertices;
+  std::vector<MeshDraw> items;
+  Lighting lighting;
+
+  // Renderer.cpp
+  bool init(std::string& error);
+  void uploadMeshes();
+  void makeDynamicBuffers();
+  void growQuadIndices(size_t quads);
+
+  // Renderer_scene.cpp
+  void collectItems(World& world);
+  void prepareLighting(World& world, const Camera* mainCamera);
+  void drawShadowMap();
+  void drawCamera(World& world, const Camera& camera, IVec2 screen);
+  void drawView(World& world, const ViewSetup& view);
+  void drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj, Vec3 cameraPosition);
+  /// Uploads the instances of `list` and draws them in runs of one shape, texture and winding.
+  void drawInstanced(const std::vector<const MeshDraw*>& list, bool depthOnly);
+  void pointInstances(size_t first);
+  void drawScene(World& world, IVec2 screen);
+
+  // Renderer_particles.cpp
+  void drawParticles(World& world, const Mat4& view, const Mat4& viewProj, Vec3 cameraPosition);
+
+  // Renderer_minimap.cpp
+  void drawMinimap(World& world, IVec2 screen);
+  void drawMinimapView(World& world, const MinimapOverlay& map, Vec3 centre, int side);
+  void drawMinimapOverlay(const MinimapOverlay& map, Vec3 centre, Vec4 rect, IVec2 screen);
+  FrameTarget minimapTarget;
+  uint64_t minimapFrame = 0;
+
+  // Renderer_ui.cpp
+  void drawUi(World& world, IVec2 screen);
+  void flushUi(unsigned texture, IVec2 screen);
+  /// Queues a laid-out text with its top left at `topLeft` (whole pixels) in the current batch.
+  const TextTexture& queueText(const TextRequest& request, Vec2 topLeft, float alpha, unsigned& batchTexture,
+                               IVec2 screen);
+  /// Queues a plain rectangle of colour.
+  void queueRect(Rect r, Color c, unsigned& batchTexture, IVec2 screen);
+  /// Switches the batch to `texture`, drawing what was queued for the previous one.
+  void useUiTexture(unsigned texture, unsigned& batchTexture, IVec2 screen);
+
+  // Renderer_keyboard.cpp
+  void drawKeyboard(World& world, IVec2 screen, unsigned& batchTexture);
+  KeyboardPanel keyboard;
+};
+
+/// Appends the quads of a UI image (fill, nine-slice, aspect) to a batch.
+void appendUiImage(std::vector<UiVertex>& out, const DrawItem& item, const GpuTexture& texture, IVec2 screen);
+
+/// The six planes of a view-projection's frustum; a box entirely behind one is out of view.
+struct Frustum {
+  std::array<Vec4, 6> planes;
+  explicit Frustum(const Mat4& viewProj);
+  [[nodiscard]] bool intersects(const Bounds& b) const;
+};
+
+} // namespace lp

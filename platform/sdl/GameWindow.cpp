@@ -1,0 +1,287 @@
+#include "platform/sdl/GameWindow.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingMixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/sdl/SdlImageSource.h"
+#include "platform/sdl/SdlMixer.h"
+#include "platform/sdl/WindowInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+
+namespace lp {
+
+namespace {
+
+enum PauseReason { kHidden = 1, kUnfocused = 2 };
+
+double seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// The engine's key names are SDL's, in lower case: "a", "space", "left shift", "escape", "return".
+std::string keyName(SDL_Keycode key) {
+  if (key == SDLK_AC_BACK) return "escape"; // a phone's back button
+  std::string s = SDL_GetKeyName(key);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::map<SDL_JoystickID, SDL_GameController*>& controllers() {
+  static std::map<SDL_JoystickID, SDL_GameController*> open;
+  return open;
+}
+
+std::optional<PadButton> padButtonOf(Uint8 b) {
+  switch (b) {
+  case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+  case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+  case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+  case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+  case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+  case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+  case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+  case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+  case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+  case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+  case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+  case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+  case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+  case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+  default: return std::nullopt;
+  }
+}
+
+std::optional<PadAxis> padAxisOf(Uint8 a) {
+  switch (a) {
+  case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+  case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+  case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+  case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+  case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
+  case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
+  default: return std::nullopt;
+  }
+}
+
+} // namespace
+
+GameWindow::GameWindow(World& world, const GameWindowConfig& config) : m_world(world), m_config(config) {}
+
+std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfig& config, std::string& error) {
+  // Touches stay touches and the mouse stays the mouse: WindowInput decides how each reaches the game.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+  auto g = std::unique_ptr<GameWindow>(new GameWindow(world, config));
+  g->m_images = std::make_unique<SdlImageSource>();
+  g->m_window = Window::open(config.window, error);
+  if (!g->m_window) return nullptr;
+  RendererOptions ro = config.renderer;
+  ro.gles = g->m_window->gles();
+  g->m_renderer = Renderer::create(&Window::procAddress, *g->m_images, ro, error);
+  if (!g->m_renderer) return nullptr;
+  log("window: " + g->m_renderer->deviceName());
+  g->m_input = std::make_unique<WindowInput>(world);
+  g->m_input->setKeyboardPanel(&g->m_renderer->keyboardPanel());
+
+  if (config.sound) {
+    if (Audio* audio = world.system<Audio>()) {
+      std::string why;
+      if (auto mixer = SdlMixer::open(why)) {
+        g->m_mixer = mixer.get();
+        audio->setMixer(std::move(mixer));
+      } else {
+        log("sound: " + why + "; playing silently");
+      }
+    }
+  }
+  g->openControllers();
+  SDL_StartTextInput();
+  glm::ivec2 s = g->m_window->screenSize();
+  g->m_input->setScreenSize(Vec2(s));
+  g->m_lastScreen = s;
+  g->m_lastCounter = SDL_GetPerformanceCounter();
+  g->m_nextFrameAt = seconds();
+  return g;
+}
+
+GameWindow::~GameWindow() {
+  // The world outlives the window: give it back a silent output while SDL_mixer is still open.
+  if (m_mixer)
+    if (Audio* audio = m_world.system<Audio>()) audio->setMixer(std::make_unique<RecordingMixer>());
+  for (auto& [id, c] : controllers()) SDL_GameControllerClose(c);
+  controllers().clear();
+  m_renderer.reset();
+  m_window.reset();
+}
+
+void GameWindow::openControllers() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    if (SDL_GameController* c = SDL_GameControllerOpen(i))
+      controllers()[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+  }
+}
+
+bool GameWindow::paused() const { return m_pauseReasons != 0; }
+
+void GameWindow::setPaused(int reason, bool on) {
+  bool was = paused();
+  m_pauseReasons = on ? (m_pauseReasons | reason) : (m_pauseReasons & ~reason);
+  if (was == paused()) return;
+  if (m_mixer) m_mixer->pauseOutput(paused());
+  // The clock restarts from now, so the frame after a pause is not one huge step.
+  m_lastCounter = SDL_GetPerformanceCounter();
+}
+
+void GameWindow::handleEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(&e);
+}
+
+void GameWindow::handleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  auto toScreen = [&](float x, float y) { return m_window->toScreen({x, y}); };
+  switch (e.type) {
+  case SDL_QUIT: m_closed = true; break;
+  case SDL_WINDOWEVENT:
+    if (e.window.windowID != m_window->id()) break;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: setPaused(kHidden, true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: setPaused(kHidden, false); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      m_input->releaseAll();
+      if (m_config.pauseOnFocusLoss) setPaused(kUnfocused, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(kUnfocused, false); break;
+    case SDL_WINDOWEVENT_CLOSE: m_closed = true; break;
+    default: break;
+    }
+    break;
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: {
+    bool down = e.type == SDL_KEYDOWN;
+    SDL_Keycode k = e.key.keysym.sym;
+    bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+      if (down && !e.key.repeat) m_window->toggleFullscreen();
+      break;
+    }
+    if (!e.key.repeat || !down) m_input->key(keyName(k), down);
+    break;
+  }
+  case SDL_TEXTINPUT: m_input->text(e.text.text); break;
+  case SDL_MOUSEMOTION:
+    if (e.motion.which != SDL_TOUCH_MOUSEID) m_input->mouseMoved(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+    int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    if (b >= 0) m_input->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+    break;
+  }
+  case SDL_MOUSEWHEEL: {
+    float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    m_input->wheel(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+    break;
+  }
+  case SDL_FINGERDOWN:
+  case SDL_FINGERMOTION:
+  case SDL_FINGERUP: {
+    // Finger positions are fractions of the window.
+    glm::ivec2 pts = m_window->pointSize();
+    Vec2 p = toScreen(e.tfinger.x * static_cast<float>(pts.x), e.tfinger.y * static_cast<float>(pts.y));
+    auto id = static_cast<int64_t>(e.tfinger.fingerId);
+    if (e.type == SDL_FINGERDOWN) m_input->fingerDown(id, p);
+    else if (e.type == SDL_FINGERMOTION) m_input->fingerMoved(id, p);
+    else m_input->fingerUp(id, p);
+    break;
+  }
+  case SDL_CONTROLLERDEVICEADDED:
+    if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+      controllers()[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    break;
+  case SDL_CONTROLLERDEVICEREMOVED:
+    if (auto it = controllers().find(e.cdevice.which); it != controllers().end()) {
+      SDL_GameControllerClose(it->second);
+      controllers().erase(it);
+      m_input->releaseAll();
+    }
+    break;
+  case SDL_CONTROLLERAXISMOTION:
+    if (auto a = padAxisOf(e.caxis.axis)) m_input->padAxis(*a, std::max(-1.0f, e.caxis.value / 32767.0f));
+    break;
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP:
+    if (auto b = padButtonOf(e.cbutton.button)) m_input->padButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+    break;
+  default: break;
+  }
+}
+
+bool GameWindow::frame(const FrameHook& hook) {
+  handleEvents();
+  if (m_closed || m_world.quitRequested()) return false;
+  if (paused()) return true;
+  // Woken early by an event: the frame cap's time has not come yet.
+  if (seconds() < m_nextFrameAt - 0.0005) return true;
+
+  uint64_t now = SDL_GetPerformanceCounter();
+  double real = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  m_lastCounter = now;
+  float dt = m_config.fixedDeltaTime > 0 ? m_config.fixedDeltaTime
+                                         : static_cast<float>(std::clamp(real, 0.0, static_cast<double>(m_config.maxDeltaTime)));
+
+  glm::ivec2 screen = m_window->screenSize();
+  if (screen != m_lastScreen) {
+    m_input->setScreenSize(Vec2(screen));
+    m_lastScreen = screen;
+  }
+  if (hook && !hook(m_world)) return false;
+  m_input->beforeFrame();
+  m_world.frame(dt);
+  ++m_framesRun;
+
+  m_renderer->drawFrame(m_world, screen);
+  m_renderer->present(m_window->letterbox(), m_window->drawableSize());
+  m_window->swap();
+
+  int cap = m_world.time().targetFrameRate;
+  double t = seconds();
+  if (cap > 0) {
+    double period = 1.0 / cap;
+    // Keep a steady rhythm, but never try to catch up on frames lost to a slow one.
+    m_nextFrameAt = std::max(m_nextFrameAt + period, t);
+  } else {
+    m_nextFrameAt = t;
+  }
+  return !m_world.quitRequested();
+}
+
+void GameWindow::waitForNextFrame() {
+  if (paused()) {
+    SDL_WaitEventTimeout(nullptr, 100);
+    return;
+  }
+  double wait = m_nextFrameAt - seconds();
+  if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+}
+
+bool GameWindow::saveScreenshot(const std::string& pngPath) { return m_renderer->saveScreenshot(pngPath); }
+
+} // namespace lp

@@ -1,0 +1,285 @@
+// The 3D picture: cameras, meshes, materials, transparency, the sun's shadow, fog and particles, checked
+// by reading back the pixels of a real frame.
+#include "RenderTestKit.h"
+
+#include "platform/core/Content.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/graphics/RenderSettings.h"
+
+#include <filesystem>
+
+using namespace lp;
+using namespace lp::testing;
+
+namespace {
+
+constexpr IVec2 kSize{320, 180};
+const Vec2 kScreen(kSize);
+
+MeshRenderer* addShape(World& w, const char* name, PrimitiveShape shape, Vec3 pos, Vec3 scale, Color c) {
+  SceneObject* o = w.createObject(name);
+  o->setPosition(pos);
+  o->setLocalScale(scale);
+  auto* r = o->addBehaviour<MeshRenderer>();
+  r->shape = shape;
+  r->color = c;
+  return r;
+}
+
+Camera* addCamera(World& w, Vec3 pos, Vec3 target, Color background = {0.55f, 0.75f, 0.95f, 1}) {
+  SceneObject* o = w.createObject("Camera");
+  o->setPosition(pos);
+  o->lookAt(target);
+  Camera* c = o->addBehaviour<Camera>();
+  c->background = background;
+  return c;
+}
+
+Light* addSun(World& w, Vec3 euler = {50, 30, 0}) {
+  SceneObject* o = w.createObject("Sun");
+  o->setEulerAngles(euler);
+  return o->addBehaviour<Light>();
+}
+
+// Which of the channels is clearly strongest: 0 red, 1 green, 2 blue, -1 none.
+int dominant(Rgb c) {
+  int v[3] = {c.r, c.g, c.b};
+  for (int i = 0; i < 3; ++i)
+    if (v[i] > v[(i + 1) % 3] + 40 && v[i] > v[(i + 2) % 3] + 40) return i;
+  return -1;
+}
+
+} // namespace
+
+TEST(Scene, boxesShowTheirOwnColoursOverTheSky) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  MeshRenderer* red = addShape(w, "Red", PrimitiveShape::Box, {-2.2f, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.15f, 0.15f, 1});
+  MeshRenderer* green = addShape(w, "Green", PrimitiveShape::Sphere, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.15f, 0.8f, 0.2f, 1});
+  MeshRenderer* blue = addShape(w, "Blue", PrimitiveShape::Cylinder, {2.2f, 0, 0}, {1.2f, 0.8f, 1.2f}, {0.15f, 0.3f, 0.95f, 1});
+  Camera* cam = addCamera(w, {0, 3, -7}, {0, 0, 0});
+  addSun(w);
+  PixelImage img = display->draw(w, kSize);
+  ASSERT_EQ(img.width, kSize.x);
+  ASSERT_EQ(img.height, kSize.y);
+
+  EXPECT_EQ(dominant(pixel(img, cam->worldToScreen(red->bounds().center, kScreen))), 0);
+  EXPECT_EQ(dominant(pixel(img, cam->worldToScreen(green->bounds().center, kScreen))), 1);
+  EXPECT_EQ(dominant(pixel(img, cam->worldToScreen(blue->bounds().center, kScreen))), 2);
+  EXPECT_LT(colourDistance(pixel(img, 2, 2), toRgb(cam->background)), 3); // the sky is the camera's
+  // Lit faces differ from faces turned from the sun: the shapes have shading, not flat colour.
+  Vec2 top = cam->worldToScreen(red->bounds().center + Vec3(0, 0.75f, 0.2f), kScreen);
+  Vec2 front = cam->worldToScreen(red->bounds().center + Vec3(0, -0.2f, -0.75f), kScreen);
+  EXPECT_GT(colourDistance(pixel(img, top), pixel(img, front)), 8);
+}
+
+TEST(Scene, theActiveCameraWithTheHighestDepthDrawsLastAndViewportsStayInTheirCorner) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addShape(w, "Box", PrimitiveShape::Box, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+  Camera* low = addCamera(w, {0, 0, -5}, {0, 0, 0}, {1, 0, 0, 1});
+  Camera* high = addCamera(w, {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+  low->depth = 0;
+  high->depth = 1;
+  Camera* corner = addCamera(w, {0, 0, -5}, {0, 0, 0}, {0, 1, 0, 1});
+  corner->depth = 2;
+  corner->viewport = {0.75f, 0.75f, 0.25f, 0.25f}; // top right: y grows upwards
+
+  PixelImage img = display->draw(w, kSize);
+  EXPECT_LT(colourDistance(pixel(img, 5, kSize.y - 5), {0, 0, 255}), 3);   // bottom left: the deeper camera
+  EXPECT_LT(colourDistance(pixel(img, kSize.x - 5, 5), {0, 255, 0}), 3);   // top right: the corner camera
+  EXPECT_LT(colourDistance(pixel(img, kSize.x - 5, kSize.y - 5), {0, 0, 255}), 3);
+
+  high->object().setActive(false);
+  corner->setEnabled(false);
+  img = display->draw(w, kSize);
+  EXPECT_LT(colourDistance(pixel(img, 5, 5), {255, 0, 0}), 3);
+  EXPECT_LT(colourDistance(pixel(img, kSize.x - 5, 5), {255, 0, 0}), 3);
+}
+
+TEST(Scene, withoutACameraTheFrameIsBlack) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addShape(w, "Box", PrimitiveShape::Box, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+  PixelImage img = display->draw(w, kSize);
+  EXPECT_EQ(countNear(img, {0, 0, 0}, 1), kSize.x * kSize.y);
+}
+
+TEST(Scene, hiddenRenderersAreNotDrawn) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Camera* cam = addCamera(w, {0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+  MeshRenderer* box = addShape(w, "Box", PrimitiveShape::Box, {0, 0, 0}, {2, 2, 2}, {1, 1, 0, 1});
+  box->unlit = true;
+  Vec2 c = cam->worldToScreen({0, 0, 0}, kScreen);
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {255, 255, 0}), 3);
+  box->setEnabled(false);
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {0, 0, 0}), 3);
+  box->setEnabled(true);
+  box->object().setActive(false);
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {0, 0, 0}), 3);
+}
+
+TEST(Scene, transparentSurfacesBlendOverWhatIsBehindThem) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Camera* cam = addCamera(w, {0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+  MeshRenderer* wall = addShape(w, "Wall", PrimitiveShape::Quad, {0, 0, 1}, {4, 4, 1}, {0, 0, 1, 1});
+  MeshRenderer* glass = addShape(w, "Glass", PrimitiveShape::Quad, {0, 0, 0}, {2, 2, 1}, {1, 0, 0, 0.5f});
+  wall->unlit = glass->unlit = true;
+  glass->transparent = true;
+  Vec2 c = cam->worldToScreen({0, 0, 0}, kScreen);
+  Rgb mixed = pixel(display->draw(w, kSize), c);
+  EXPECT_NEAR(mixed.r, 128, 4);
+  EXPECT_NEAR(mixed.b, 128, 4);
+
+}
+
+TEST(Scene, theLaterRenderQueueDrawsOnTop) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Camera* cam = addCamera(w, {0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+  MeshRenderer* red = addShape(w, "Red", PrimitiveShape::Quad, {0, 0, 0}, {2, 2, 1}, {1, 0, 0, 0.5f});
+  MeshRenderer* green = addShape(w, "Green", PrimitiveShape::Quad, {0, 0, 0}, {2, 2, 1}, {0, 1, 0, 0.5f});
+  red->unlit = green->unlit = true;
+  red->renderQueue = 3100;
+  green->renderQueue = 3000;
+  Vec2 c = cam->worldToScreen({0, 0, 0}, kScreen);
+  Rgb redOnTop = pixel(display->draw(w, kSize), c); // green first, then red over it
+  EXPECT_NEAR(redOnTop.r, 128, 4);
+  EXPECT_NEAR(redOnTop.g, 64, 4);
+  red->renderQueue = 2900;
+  Rgb greenOnTop = pixel(display->draw(w, kSize), c);
+  EXPECT_NEAR(greenOnTop.r, 64, 4);
+  EXPECT_NEAR(greenOnTop.g, 128, 4);
+}
+
+TEST(Scene, theMainTextureCanBeSwappedWhileRunning) {
+  LP_REQUIRE_DISPLAY(display);
+  // A PNG in a content folder of the test's own: a green checker texture.
+  std::string root = (std::filesystem::temp_directory_path() / "lp_render_content").string();
+  std::filesystem::create_directories(root + "/textures");
+  PixelImage png;
+  png.resize(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = png.at(x, y);
+      p[0] = 0, p[1] = 200, p[2] = 0, p[3] = 255;
+    }
+  ASSERT_TRUE(display->images().savePng(root + "/textures/grass.png", png));
+  std::string oldRoot = contentRoot();
+  setContentRoot(root);
+
+  World w;
+  Camera* cam = addCamera(w, {0, 0, -3}, {0, 0, 0}, {0, 0, 0, 1});
+  MeshRenderer* board = addShape(w, "Board", PrimitiveShape::Quad, {0, 0, 0}, {2, 2, 1}, {1, 1, 1, 1});
+  board->unlit = true;
+  Vec2 c = cam->worldToScreen({0, 0, 0}, kScreen);
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {255, 255, 255}), 3);
+  board->setMainTexture("textures/grass.png");
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {0, 200, 0}), 4);
+  board->setMainTexture("grass"); // the bare name finds textures/grass.png
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {0, 200, 0}), 4);
+  board->color = {1, 0, 0, 1}; // the colour tints the texture
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {0, 0, 0}), 4);
+  board->color = {1, 1, 1, 1};
+  board->setMainTexture("textures/missing.png"); // unknown: drawn in the colour alone
+  EXPECT_LT(colourDistance(pixel(display->draw(w, kSize), c), {255, 255, 255}), 3);
+  setContentRoot(oldRoot);
+}
+
+TEST(Scene, theSunCastsShadowsOnTheGroundWhenAsked) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addShape(w, "Ground", PrimitiveShape::Plane, {0, 0, 0}, {2, 1, 2}, {0.8f, 0.8f, 0.8f, 1});
+  addShape(w, "Tower", PrimitiveShape::Box, {0, 2, 0}, {1, 4, 1}, {0.9f, 0.3f, 0.3f, 1});
+  Camera* cam = addCamera(w, {0, 9, -9}, {0, 0, 0});
+  // The sun from behind the camera's left, so the shadow falls forward and right of the tower.
+  Light* sun = addSun(w, {45, 45, 0});
+  Vec3 dir = sun->direction();
+  Vec3 inShadow = Vec3(0, 0, 0) + Vec3(dir.x, 0, dir.z) * (2.0f / std::max(-dir.y, 0.1f)) * 0.5f;
+  Vec3 inSun = -Vec3(dir.x, 0, dir.z) * 3.0f;
+  PixelImage img = display->draw(w, kSize);
+  Rgb shade = pixel(img, cam->worldToScreen(inShadow, kScreen));
+  Rgb lit = pixel(img, cam->worldToScreen(inSun, kScreen));
+  EXPECT_LT(shade.g + 25, lit.g);
+
+  sun->shadows = false;
+  img = display->draw(w, kSize);
+  EXPECT_LT(colourDistance(pixel(img, cam->worldToScreen(inShadow, kScreen)), lit), 6);
+}
+
+TEST(Scene, fogTintsFarThingsAndLeavesNearOnesAlone) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Camera* cam = addCamera(w, {0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
+  MeshRenderer* nearBox = addShape(w, "Near", PrimitiveShape::Box, {-1, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
+  MeshRenderer* farBox = addShape(w, "Far", PrimitiveShape::Box, {8, 0, 60}, {8, 8, 8}, {1, 0, 0, 1});
+  nearBox->unlit = farBox->unlit = true;
+  auto* fog = w.createObject("Look")->addBehaviour<RenderSettings>();
+  fog->fog = true;
+  fog->fogColor = {0, 1, 1, 1};
+  fog->fogStart = 10;
+  fog->fogEnd = 60;
+  PixelImage img = display->draw(w, kSize);
+  Rgb nearPx = pixel(img, cam->worldToScreen(nearBox->bounds().center, kScreen));
+  Rgb farPx = pixel(img, cam->worldToScreen(farBox->bounds().center + Vec3(0, 0, -4), kScreen));
+  EXPECT_LT(colourDistance(nearPx, {255, 0, 0}), 3);
+  EXPECT_GT(farPx.g, 150); // most of the way to the fog's cyan
+  EXPECT_LT(farPx.r, 110);
+}
+
+TEST(Scene, particlesDrawFacingTheCameraAndGoWhenTheyDie) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addCamera(w, {0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+  SceneObject* o = w.createObject("Sparks");
+  w.beginConstruction();
+  auto* e = o->addBehaviour<ParticleEmitter>();
+  e->rate = 0;
+  e->burst = 30;
+  e->speed = 0;
+  e->radius = 1;
+  e->size = 0.8f;
+  e->lifetime = 0.5f;
+  e->color = {1, 0.8f, 0, 1};
+  e->endColor = {1, 0.8f, 0, 1};
+  w.endConstruction();
+  ASSERT_EQ(e->particles().size(), 30u);
+  PixelImage img = display->draw(w, kSize);
+  EXPECT_GT(countNear(img, {255, 204, 0}, 60), 200);
+  EXPECT_EQ(display->renderer().stats().particles, 30);
+  for (int i = 0; i < 40; ++i) w.frame(1.0f / 60.0f);
+  img = display->draw(w, kSize);
+  EXPECT_EQ(countNear(img, {0, 0, 0}, 1), kSize.x * kSize.y);
+}
+
+TEST(Scene, aScreenshotIsThePngOfTheLastFrame) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addCamera(w, {0, 0, -5}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
+  PixelImage img = display->draw(w, kSize);
+  std::string root = (std::filesystem::temp_directory_path() / "lp_render_content").string();
+  std::filesystem::create_directories(root);
+  std::string file = root + "/shot.png";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(display->renderer().saveScreenshot(file));
+  std::string oldRoot = contentRoot();
+  setContentRoot(root);
+  PixelImage back;
+  ASSERT_TRUE(display->images().loadImage("shot.png", back));
+  setContentRoot(oldRoot);
+  ASSERT_EQ(back.width, kSize.x);
+  ASSERT_EQ(back.height, kSize.y);
+  EXPECT_EQ(back.rgba, img.rgba);
+  EXPECT_FALSE(display->renderer().saveScreenshot("/no/such/folder/shot.png"));
+}
+
+TEST(Scene, everyShaderCompilesAsDesktopAndAsMobileGlsl) {
+  LP_REQUIRE_DISPLAY(display);
+  EXPECT_EQ(display->renderer().checkShaderDialects(), "");
+}
