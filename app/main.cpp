@@ -2,10 +2,12 @@
 #include "app/Options.h"
 #include "app/Setup.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -20,6 +22,13 @@ bool hasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// The demo plays the first level's playthrough from the boot scene.
+std::string demoScript() {
+  for (const char* name : {"playthroughs/level01.txt", "playthroughs/frontend.txt"})
+    if (lp::readContent(name)) return lp::contentPath(name);
+  return {};
 }
 
 // A headless run with neither a frame budget nor a script plays this many frames.
@@ -45,9 +54,14 @@ int main(int argc, char** argv) {
   app::Options& o = *options;
 
   if (!o.headless && !hasDisplay()) {
-    std::printf("No display found: running headless instead.\n");
+    std::printf("No display found: playing the first level headless instead.\n");
     o.headless = true;
+    if (o.script.empty() && o.scene.empty()) o.demo = true;
   }
+  if (o.demo && o.script.empty()) o.script = demoScript();
+  // The demo plays on a throwaway profile, so it never touches the player's saved game.
+  if (o.demo && o.dataDir.empty())
+    o.dataDir = (std::filesystem::temp_directory_path() / "lifepath-demo").string();
 #ifndef LP_HAS_WINDOW
   o.headless = true;
 #endif
@@ -79,7 +93,18 @@ int main(int argc, char** argv) {
   }
 
   std::function<bool(lp::World&)> beforeFrame;
-  if (script) beforeFrame = [&](lp::World& w) { return script->beforeFrame(w); };
+  if (script) {
+    // The demo prints each step as it starts, so a player without a display sees the level being played.
+    beforeFrame = [&, lastLine = 0](lp::World& w) mutable {
+      bool more = script->beforeFrame(w);
+      if (o.demo && script->currentLine() != lastLine) {
+        lastLine = script->currentLine();
+        for (const auto& step : script->script().steps)
+          if (step.line == lastLine) std::printf("  %s\n", step.source.c_str());
+      }
+      return more;
+    };
+  }
 
   int rc = 0;
 #ifdef LP_HAS_WINDOW
@@ -88,6 +113,7 @@ int main(int argc, char** argv) {
 #endif
     rc = runHeadless(o, *world, beforeFrame);
   world->prefs().flush();
+  if (o.demo && script) std::printf(script->exitCode() == 0 ? "The level is won.\n" : "%s\n", script->failure().c_str());
   if (script && script->exitCode() != 0) return script->exitCode();
   return rc;
 }
