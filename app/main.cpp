@@ -60,8 +60,12 @@ int main(int argc, char** argv) {
   }
   if (o.demo && o.script.empty()) o.script = demoScript();
   // The demo plays on a throwaway profile, so it never touches the player's saved game.
-  if (o.demo && o.dataDir.empty())
-    o.dataDir = (std::filesystem::temp_directory_path() / "lifepath-demo").string();
+  if (o.demo && o.dataDir.empty()) {
+    std::error_code ec;
+    auto dir = std::filesystem::temp_directory_path(ec) / "lifepath-demo";
+    std::filesystem::remove_all(dir, ec);
+    o.dataDir = dir.string();
+  }
 #ifndef LP_HAS_WINDOW
   o.headless = true;
 #endif

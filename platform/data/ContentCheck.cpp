@@ -43,6 +43,8 @@ std::vector<std::string> checkContentFiles(const std::vector<std::string>& files
     } else if (f.starts_with("templates/") && f.ends_with(".json")) {
       std::string name = f.substr(10, f.size() - 10 - 5);
       (void)source.prepareTemplate(name, errors);
+    } else if (f.starts_with("levels/") && f.ends_with(".json")) {
+      (void)source.prepareTemplate(f.substr(0, f.size() - 5), errors);
     } else if (f.ends_with(".json")) {
       hasSceneFiles = hasSceneFiles || f.starts_with("scenes/");
       (void)source.prepareScene(f, errors);

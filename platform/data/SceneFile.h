@@ -17,9 +17,10 @@
 //                              type, id, enabled or fields needs
 //   "children": [OBJECT, ...]
 //
-// TEMPLATE INSTANCE: an OBJECT with "template": "hud" (content/templates/hud.json). Its name (default:
-// the template root's), id, tag, active, persistent and transform replace the root's; its components
-// and children are added to the root; and
+// TEMPLATE INSTANCE: an OBJECT with "template": "hud" (content/templates/hud.json; a name starting with
+// "levels/" is a level root under content/levels/: "levels/level01" is levels/level01.json). Its name
+// (default: the template root's), id, tag, active, persistent and transform replace the root's; its
+// components and children are added to the root; and
 //   "overrides": [{"path": "Canvas/Timer", "active": true, "type": "Text", "enabled": true,
 //                  "fields": {"text": "90"}}]
 // changes objects inside it. "path" is a path of names below the instance ("" for the instance itself)

@@ -8,6 +8,12 @@
 
 namespace lp::scenefile {
 
+std::string templateFile(std::string_view name) {
+  // A level scene holds its levels' roots as instances of the files under levels/.
+  if (name.starts_with(kLevelTemplatePrefix)) return std::string(name) + ".json";
+  return "templates/" + std::string(name) + ".json";
+}
+
 SceneLibrary::Session::Session(SceneLibrary& library) : m_library(library) {
   if (m_library.m_depth++ == 0) m_library.m_failed.clear();
 }
@@ -58,7 +64,7 @@ std::shared_ptr<const PreparedFile> SceneLibrary::templateFor(std::string_view n
     errors.push_back(user + "template cycle: " + chain + key);
     return nullptr;
   }
-  std::string file = "templates/" + key + ".json";
+  std::string file = templateFile(key);
   std::optional<std::string> text = readContent(file);
   if (!text) {
     errors.push_back(user + "unknown template " + inQuotes(key) + " (no file " + file + ")");

@@ -14,6 +14,11 @@
 
 namespace lp::scenefile {
 
+/// Template names starting with this are level roots: "levels/level01" is the file levels/level01.json.
+inline constexpr std::string_view kLevelTemplatePrefix = "levels/";
+/// The content file of template `name`: templates/<name>.json, or levels/<rest>.json for a level root.
+[[nodiscard]] std::string templateFile(std::string_view name);
+
 class SceneLibrary {
 public:
   /// Reads and checks scene `file` (relative to the content folder); nullptr if it has any error.
@@ -21,7 +26,7 @@ public:
   /// Parses and checks `text` as scene or template `file`; nullptr if it has any error.
   std::shared_ptr<const PreparedFile> prepareText(std::string_view file, std::string_view text,
                                                   bool isTemplate, std::vector<std::string>& errors);
-  /// Template `name` (templates/<name>.json), read once and then kept. `user` starts the messages about
+  /// Template `name` (its templateFile), read once and then kept. `user` starts the messages about
   /// the template itself ("scenes/Level.json: Level/HUD: "); the template's own errors name its file.
   std::shared_ptr<const PreparedFile> templateFor(std::string_view name, const std::string& user,
                                                   std::vector<std::string>& errors);

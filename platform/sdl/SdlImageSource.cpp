@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -400,8 +401,9 @@ bool SdlImageSource::renderText(const TextRequest& r, TextImage& out) {
                                   : lines[i].ascent + lines[i].descent;
   int top = r.vAlign == TextVAlign::Top ? 0 : r.vAlign == TextVAlign::Middle ? (r.boxHeight - total) / 2 : r.boxHeight - total;
 
-  // The image covers the box and whatever overflows it, unless clipped to the box.
-  int minX = 0, minY = 0, maxX = r.boxWidth, maxY = r.boxHeight;
+  // The image covers just the laid-out lines (a short label in a wide box stays small), clipped to
+  // the box when asked.
+  int minX = INT_MAX, minY = top, maxX = INT_MIN, maxY = top + total;
   std::vector<int> lineX(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     int w = lines[i].width;
@@ -409,12 +411,19 @@ bool SdlImageSource::renderText(const TextRequest& r, TextImage& out) {
     minX = std::min(minX, lineX[i]);
     maxX = std::max(maxX, lineX[i] + w);
   }
-  minY = std::min(minY, top);
-  maxY = std::max(maxY, top + total);
+  // Italic overhang and antialiased edges reach a little past the measured advance.
+  int slack = static_cast<int>(std::ceil(r.fontSize * 0.25f));
+  minX -= slack;
+  maxX += slack;
   if (r.clip) {
+    minX = std::max(minX, 0);
+    minY = std::max(minY, 0);
+    maxX = std::min(maxX, r.boxWidth);
+    maxY = std::min(maxY, r.boxHeight);
+  }
+  if (maxX <= minX || maxY <= minY) {
     minX = minY = 0;
-    maxX = r.boxWidth;
-    maxY = r.boxHeight;
+    maxX = maxY = 1;
   }
   out.offsetX = minX;
   out.offsetY = minY;

@@ -1,6 +1,7 @@
-// Radial fills: the fill amount is the share of the fan's angle (a clock hand), so the triangles of every
+// Geometry made apart from GL. Radial fills: the fill amount is the share of the fan's angle (a clock hand), so the triangles of every
 // method, origin and direction sweep exactly that angle, stay inside the image, cover all of it when full
-// and half of it at one half, and start from the right side.
+// and half of it at one half, and start from the right side. Coarse meshes keep their shape.
+#include "platform/render/MeshLod.h"
 #include "platform/render/UiGeometry.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,39 @@ TEST(UiQuad, unitPointsLandOnTurnedAndScaledWidgets) {
   Quad turned{Vec2(0, 0), Vec2(0, 10), Vec2(-10, 10), Vec2(-10, 0)}; // a quarter turn
   EXPECT_EQ(onQuad(turned, {1, 0}), Vec2(0, 10));
   EXPECT_EQ(onQuad(turned, {0.5f, 0.5f}), Vec2(-5, 5));
+}
+
+TEST(CoarseMesh, keepsEachShapeWithFewerFacetsAllFacingOutwards) {
+  for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule,
+                               PrimitiveShape::Cylinder, PrimitiveShape::Cone}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    const MeshData& fine = primitiveMesh(shape);
+    MeshData coarse = coarseMesh(fine, 7);
+    if (shape == PrimitiveShape::Box) {
+      EXPECT_EQ(coarse.triangleCount(), fine.triangleCount());
+    } else {
+      EXPECT_LT(coarse.triangleCount(), fine.triangleCount() / 2);
+      EXPECT_GT(coarse.triangleCount(), 20u);
+    }
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (Vec3 p : coarse.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    Vec3 fineLo(1e9f), fineHi(-1e9f);
+    for (Vec3 p : fine.positions) {
+      fineLo = glm::min(fineLo, p);
+      fineHi = glm::max(fineHi, p);
+    }
+    EXPECT_LT(glm::length(lo - fineLo), 0.1f);
+    EXPECT_LT(glm::length(hi - fineHi), 0.1f);
+    // Every primitive is convex around its centre, so every face must look away from it.
+    int inward = 0;
+    for (size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
+      Vec3 a = coarse.positions[coarse.indices[t]], b = coarse.positions[coarse.indices[t + 1]],
+           c = coarse.positions[coarse.indices[t + 2]];
+      if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f) < 0) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+  }
 }
