@@ -9,6 +9,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 deps:
 	@./tools/install-deps.sh
 
+# The same settings as the presets in CMakePresets.json (which need Ninja).
 build/play/CMakeCache.txt:
 	cmake -S . -B build/play $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLP_BUILD_TESTS=OFF
 
