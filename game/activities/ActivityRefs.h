@@ -1,0 +1,45 @@
+#pragma once
+// What the activities do with their designer references: switch an object, reach the level's
+// GameManager or HUD through the object that carries it. A missing reference is a designer error: it is
+// logged once, naming the object and the field, and the step is skipped.
+
+#include "game/level/DesignerError.h"
+#include "game/level/GameManager.h"
+#include "game/level/HUD_PopupManager.h"
+#include "platform/core/SceneObject.h"
+
+#include <string>
+#include <string_view>
+
+namespace game::activity {
+
+/// Shows or hides `obj`; logs once when `field` is not set.
+inline void setActive(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& obj,
+                      std::string_view field, bool active) {
+  if (present(b, obj, field)) obj->setActive(active);
+}
+
+/// The behaviour of type T on the object of `field`, or nullptr (logged once).
+template <class T>
+T* on(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder, std::string_view field,
+      std::string_view typeName) {
+  if (!present(b, holder, field)) return nullptr;
+  if (T* t = holder->get<T>()) return t;
+  designerError(b, std::string(field) + " (" + holder->name() + ") has no " + std::string(typeName));
+  return nullptr;
+}
+
+inline void reportSuccess(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onSuccess();
+}
+
+inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onFail();
+}
+
+inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
+                               std::string_view field) {
+  return on<HUD_PopupManager>(b, holder, field, "HUD_PopupManager");
+}
+
+} // namespace game::activity

@@ -1,0 +1,190 @@
+// The shipped activity stations: each loads on the shipped level HUD and plays to a win through its own
+// on-screen controls, with touches as a player's fingers would give them.
+#include "game/level/LevelTestKit.h"
+
+#include "game/activities/HairRays.h"
+#include "game/activities/TapExercises.h"
+#include "game/player/TouchControls.h"
+#include "platform/data/SceneFile.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+
+using leveltest::LevelScene;
+
+namespace {
+
+/// Level 1 on the shipped HUD, with a LevelManager so that a win unlocks level 2.
+struct ShippedLevel {
+  lp::World world;
+  game::GameManager* gm = nullptr;
+  game::HUD_PopupManager* hud = nullptr;
+  lp::Input* input = nullptr;
+
+  ShippedLevel() {
+    lp::Log::reset();
+    lp::Log::setQuiet(true);
+    lp::installUi(world);
+    lp::installAudio(world);
+    lp::installPhysics(world);
+    lp::installSceneFiles(world);
+    input = lp::Input::of(world);
+    world.prefs().setInt("key", 1);
+    world.prefs().setInt("openlevel", 1);
+    lp::SceneObject* hudRoot = world.instantiate("level_hud");
+    EXPECT_TRUE(hudRoot);
+    gm = hudRoot->get<game::GameManager>();
+    hud = hudRoot->get<game::HUD_PopupManager>();
+    lp::SceneObject* lmObj = world.createObject("LevelManager");
+    lmObj->setTag("LevelManager");
+    auto* om = lmObj->addBehaviour<game::ObjectiveManager>();
+    om->objectives = {{"station", "Finish the activity", 90, false}};
+    auto* lm = lmObj->addBehaviour<game::LevelManager>();
+    lm->gameManager = gm;
+    lm->objectiveManager = om;
+    lm->hudPopupManager = hud;
+    lm->AudioManager = gm->AudioManager;
+    lm->LDTime = 1;
+    lm->PlayerCamera = world.createObject("PlayerCamera");
+    frames(5);
+  }
+
+  void frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) world.frame(dt);
+  }
+  [[nodiscard]] bool unlocked() { return world.prefs().getInt("openlevel", 0) >= 2; }
+
+  lp::SceneObject* station(const std::string& name) {
+    lp::SceneObject* root = world.instantiate(name);
+    EXPECT_TRUE(root) << name << ": " << lp::Log::since(0).back();
+    return root;
+  }
+};
+
+lp::Rect screenRectOf(lp::SceneObject& o) { return o.get<lp::RectTransform>()->screenRect(); }
+
+lp::Vec2 centreOf(const lp::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+bool overlap(const lp::Rect& a, const lp::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+} // namespace
+
+TEST(ActivityTemplates, theGymStationComesUpAroundThePlayerAndIsWonByTappingItsBigButton) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/gym_station");
+  ASSERT_TRUE(root);
+  lp::SceneObject* exercise = root->findChild("Exercise");
+  ASSERT_TRUE(exercise);
+  auto* gym = exercise->get<game::gymcontrols>();
+  ASSERT_TRUE(gym);
+  gym->gm = &level.gm->object();
+  gym->gm2 = &level.gm->object();
+  for (const auto& [field, set] : {std::pair{"Mask", bool(gym->Mask)},
+                                   {"bar", bool(gym->bar)},
+                                   {"curbt", bool(gym->curbt)},
+                                   {"btnext", bool(gym->btnext)},
+                                   {"btnext2", bool(gym->btnext2)},
+                                   {"birthcamera", bool(gym->birthcamera)},
+                                   {"dummy", bool(gym->dummy)}})
+    EXPECT_TRUE(set) << field << " is wired";
+
+  lp::SceneObject* walker = level.world.createObject("Walker");
+  walker->setPosition({0, 1, -1.5f});
+  walker->addBehaviour<lp::RigidBody>()->isKinematic = true;
+  walker->addBehaviour<lp::BoxCollider>()->size = {0.5f, 1.8f, 0.5f};
+  level.hud->onShowHUD();
+  exercise->setActive(true);
+  level.frames(3);
+  ASSERT_TRUE(LevelScene::active(gym->bar)) << "the panel comes up around the player";
+  EXPECT_FALSE(LevelScene::drawing(level.hud->HUD));
+  EXPECT_TRUE(LevelScene::active(gym->birthcamera));
+  EXPECT_NEAR(gym->Mask->fillAmount(), 0.3f, 0.01f);
+
+  lp::SceneObject* tapButton = gym->bar->findChild("TapButton");
+  ASSERT_TRUE(tapButton);
+  const lp::Rect tap = screenRectOf(*tapButton);
+  EXPECT_GE(tap.width, 300) << "a big button for a thumb";
+  EXPECT_GT(tap.x, 960) << "on the right-hand side";
+  EXPECT_LE(tap.x + tap.width, 1920);
+  EXPECT_LE(tap.y + tap.height, 1080);
+  EXPECT_FALSE(overlap(tap, screenRectOf(*gym->curbt)));
+
+  // The exercise button plays the first lift.
+  const lp::Vec2 lift = centreOf(screenRectOf(*gym->curbt));
+  level.input->touchDown(1, lift);
+  level.frames(1);
+  level.input->touchUp(1, lift);
+  level.frames(2);
+  EXPECT_FALSE(LevelScene::active(gym->curbt));
+  EXPECT_TRUE(LevelScene::active(gym->btnext)) << "gymcontrols shows the next button on the next frame";
+
+  const lp::Vec2 thumb = centreOf(tap);
+  for (int taps = 0; taps < 60 && !gym->decided(); ++taps) {
+    level.input->touchDown(0, thumb);
+    level.frames(1);
+    level.input->touchUp(0, thumb);
+    level.frames(14); // four taps a second
+  }
+  ASSERT_TRUE(gym->decided());
+  level.frames(70);
+  EXPECT_TRUE(level.unlocked());
+  EXPECT_FALSE(LevelScene::active(gym->bar));
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the station";
+}
+
+TEST(ActivityTemplates, theHairDyeStationRecoloursTheHairUnderTheDraggedSprayAndWins) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/hairdye_station");
+  ASSERT_TRUE(root);
+  lp::SceneObject* activity = root->findChild("DyeActivity");
+  lp::SceneObject* tool = root->findChild("DyeActivity/DyeTool");
+  ASSERT_TRUE(activity && tool);
+  auto* dye = tool->get<game::raycastforhairdye>();
+  auto* drag = tool->get<game::drag>();
+  ASSERT_TRUE(dye && drag);
+  dye->gm = &level.gm->object();
+  drag->controls = level.gm->playercontrols;
+  EXPECT_EQ(dye->PlayerMaterial.size(), 7u);
+  EXPECT_EQ(level.world.findAllWithTag("hair").size(), 6u);
+
+  activity->setActive(true);
+  level.frames(3);
+  EXPECT_FALSE(LevelScene::active(level.gm->playercontrols)) << "the player's controls are put away";
+  lp::Camera* view = lp::Camera::main(level.world);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(&view->object(), root->findChild("DyeActivity/DyeCamera"));
+  const lp::Vec3 head = view->worldToScreen(root->findChild("Head")->position(), {1920, 1080});
+  const lp::Vec3 spray = view->worldToScreen(tool->position(), {1920, 1080});
+  for (lp::Vec3 p : {head, spray}) {
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.x, 1920);
+    EXPECT_GT(p.y, 0);
+    EXPECT_LT(p.y, 1080);
+  }
+  EXPECT_GT(spray.x, head.x + 200) << "the spray waits beside the head";
+  EXPECT_EQ(dye->count, 0);
+
+  // The player slides the spray to the left across the head.
+  lp::Vec2 finger{1500, 600};
+  level.input->touchDown(0, finger);
+  level.frames(1);
+  for (int i = 0; i < 80 && dye->count == 0; ++i) {
+    finger.x -= 15;
+    level.input->touchMove(0, finger);
+    level.frames(1);
+  }
+  ASSERT_GT(dye->count, 0) << "the spray reached the hair";
+  const std::vector<std::string> lines = lp::Log::since(0);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Hit"), lines.end());
+  for (const lp::Ref<lp::SceneObject>& mesh : dye->PlayerMaterial)
+    EXPECT_EQ(mesh->get<lp::MeshRenderer>()->color, dye->ChanegMaterial.color) << mesh->name();
+  EXPECT_TRUE(LevelScene::active(dye->spry));
+  EXPECT_FALSE(level.unlocked());
+  level.input->touchUp(0, finger);
+  level.frames(95);
+  EXPECT_TRUE(level.unlocked());
+  EXPECT_FALSE(LevelScene::active(activity)) << "camera, spray and panel are put away";
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the station";
+}
