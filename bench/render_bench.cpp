@@ -40,7 +40,8 @@ void renderStreet720p(benchmark::State& state) {
   }
   lp::town::street(world);
   lp::town::fillStreet(world, 300);
-  lp::SceneObject* player = lp::town::mannequin(world, {1.5f, 0, -4}, 10, {0.98f, 0.5f, 0.2f, 1}, {0.2f, 0.25f, 0.45f, 1});
+  lp::SceneObject* player =
+      lp::town::mannequin(world, {1.5f, 0, -4}, 10, {0.98f, 0.5f, 0.2f, 1}, {0.2f, 0.25f, 0.45f, 1});
   lp::SceneObject* chimney = world.createObject("Smoke");
   chimney->setPosition({-13, 9, 10});
   chimney->addBehaviour<lp::ParticleEmitter>()->rate = 30;
@@ -52,14 +53,15 @@ void renderStreet720p(benchmark::State& state) {
     // A counting timer and a draining bar, as in a running level: one text changes every frame.
     energy += 0.01f;
     hud.energy->setFillAmount(energy - static_cast<float>(static_cast<int>(energy)));
-    hud.coins->text = "<color=#ffd84a>\xE2\x98\x85 " + std::to_string(static_cast<int>(energy * 10)) + "</color> coins";
+    hud.coins->text =
+        "<color=#ffd84a>\xE2\x98\x85 " + std::to_string(static_cast<int>(energy * 10)) + "</color> coins";
     if (!window->frame()) {
       state.SkipWithError("the window closed");
       break;
     }
   }
-  state.counters["render_fps_720p"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                         benchmark::Counter::kIsRate);
+  state.counters["render_fps_720p"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshes_drawn"] = window->renderer().stats().meshes;
   state.counters["draw_calls"] = window->renderer().stats().drawCalls;
   state.counters["triangles"] = window->renderer().stats().triangles;

@@ -18,7 +18,9 @@ struct Bounds {
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
   }
   /// Grows the box to take in `other`.
-  void encapsulate(const Bounds& other) { *this = fromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max())); }
+  void encapsulate(const Bounds& other) {
+    *this = fromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
+  }
   /// The box around this one after `m` (a box in a parent's space from a box in local space).
   [[nodiscard]] Bounds transformed(const Mat4& m) const {
     Vec3 c = Vec3(m * Vec4(center, 1.0f));

@@ -33,8 +33,8 @@ int MeshRenderer::effectiveQueue() const {
 bool MeshRenderer::blended() const { return transparent || effectiveQueue() > 2500; }
 
 Mat4 MeshRenderer::meshToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), center) * glm::mat4_cast(fromEuler(rotation)) *
-               glm::scale(Mat4(1.0f), size);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), center) * glm::mat4_cast(fromEuler(rotation)) * glm::scale(Mat4(1.0f), size);
   return object().localToWorld() * local;
 }
 

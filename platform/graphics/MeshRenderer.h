@@ -20,17 +20,17 @@ public:
 
   // Designer fields.
   PrimitiveShape shape = PrimitiveShape::Box;
-  Vec3 center{0, 0, 0}; ///< the shape's centre in the object's space
-  Vec3 size{1, 1, 1};   ///< scale of the shape in the object's space, before the object's own scale
+  Vec3 center{0, 0, 0};   ///< the shape's centre in the object's space
+  Vec3 size{1, 1, 1};     ///< scale of the shape in the object's space, before the object's own scale
   Vec3 rotation{0, 0, 0}; ///< Euler degrees of the shape in the object's space
   Color color{1, 1, 1, 1};
-  std::string texture;   ///< the main texture: a content path ("textures/brick.png") or "" for none
+  std::string texture; ///< the main texture: a content path ("textures/brick.png") or "" for none
   Vec2 tiling{1, 1};
-  int renderQueue = -1;  ///< -1: opaque or transparent queue by `transparent`
+  int renderQueue = -1;     ///< -1: opaque or transparent queue by `transparent`
   bool transparent = false; ///< blends with the colour's alpha; drawn after opaque surfaces
   bool castShadows = true;
   bool receiveShadows = true;
-  bool unlit = false;    ///< ignores the sun (signs, lit windows, screens)
+  bool unlit = false; ///< ignores the sun (signs, lit windows, screens)
 
   static void describe(TypeBuilder<MeshRenderer>& t);
 

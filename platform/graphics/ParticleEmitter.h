@@ -22,16 +22,16 @@ public:
   // Designer fields.
   bool playOnAwake = true;
   bool looping = true;
-  float duration = 5.0f;   ///< seconds of emission per cycle
-  float rate = 10.0f;      ///< particles per second while emitting
-  int burst = 0;           ///< particles emitted at once when a cycle starts
-  float lifetime = 1.5f;   ///< seconds each particle lives
-  float speed = 2.0f;      ///< initial speed along the emission cone
-  float spread = 25.0f;    ///< half-angle in degrees of the cone about the object's up
-  float radius = 0.0f;     ///< particles start anywhere within this distance of the object
-  float gravity = 0.0f;    ///< downward acceleration in units per second squared
-  float size = 0.3f;       ///< world-space width at birth
-  float endSize = -1.0f;   ///< width at death; -1 keeps `size`
+  float duration = 5.0f; ///< seconds of emission per cycle
+  float rate = 10.0f;    ///< particles per second while emitting
+  int burst = 0;         ///< particles emitted at once when a cycle starts
+  float lifetime = 1.5f; ///< seconds each particle lives
+  float speed = 2.0f;    ///< initial speed along the emission cone
+  float spread = 25.0f;  ///< half-angle in degrees of the cone about the object's up
+  float radius = 0.0f;   ///< particles start anywhere within this distance of the object
+  float gravity = 0.0f;  ///< downward acceleration in units per second squared
+  float size = 0.3f;     ///< world-space width at birth
+  float endSize = -1.0f; ///< width at death; -1 keeps `size`
   Color color{1, 1, 1, 1};
   Color endColor{1, 1, 1, 0}; ///< colour at death; the default fades out
   int maxParticles = 300;

@@ -23,7 +23,9 @@ struct PixelImage {
     height = h;
     rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   }
-  [[nodiscard]] const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  [[nodiscard]] const uint8_t* at(int x, int y) const {
+    return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  }
   [[nodiscard]] uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
@@ -48,8 +50,8 @@ struct TextRequest {
   int boxHeight = 0;
   TextHAlign hAlign = TextHAlign::Left;
   TextVAlign vAlign = TextVAlign::Top;
-  bool wrap = true;         // break lines at the box's width
-  bool clip = false;        // false: lines below the box still draw (the image grows downwards and up)
+  bool wrap = true;  // break lines at the box's width
+  bool clip = false; // false: lines below the box still draw (the image grows downwards and up)
   float lineSpacing = 1.0f;
   friend bool operator==(const TextRequest&, const TextRequest&) = default;
 };

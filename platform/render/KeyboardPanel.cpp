@@ -47,7 +47,8 @@ void placeRows(const std::vector<std::vector<RowKey>>& rows, Rect area, float ga
     float x = area.x + (area.width - width) / 2;
     float y = area.y + rowHeight * static_cast<float>(r);
     for (const RowKey& k : rows[r]) {
-      KeyCap cap{k.label, k.text, k.action, {x + gap / 2, y + gap / 2, k.width * unit - gap, rowHeight - gap}};
+      KeyCap cap{
+          k.label, k.text, k.action, {x + gap / 2, y + gap / 2, k.width * unit - gap, rowHeight - gap}};
       out.push_back(std::move(cap));
       x += k.width * unit;
     }
@@ -78,19 +79,25 @@ std::vector<KeyCap> KeyboardPanel::keys(const ScreenKeyboard& kb, Vec2 screen) c
   float gap = screen.y * 0.012f;
   // The preview strip's own key: hide the keyboard, keeping nothing typed since it opened.
   float hide = preview.height;
-  out.push_back({"\xE2\x9C\x95", "", Action::Hide, {preview.x + preview.width - hide, preview.y, hide, preview.height}});
+  out.push_back({"\xE2\x9C\x95",
+                 "",
+                 Action::Hide,
+                 {preview.x + preview.width - hide, preview.y, hide, preview.height}});
 
   Rect area{panel.x + gap, preview.y + preview.height + gap / 2, panel.width - 2 * gap,
             panel.height - preview.height - gap};
   KeyboardLayout layout = kb.layout();
-  if (layout == KeyboardLayout::Numeric || layout == KeyboardLayout::Decimal || layout == KeyboardLayout::Pin) {
+  if (layout == KeyboardLayout::Numeric || layout == KeyboardLayout::Decimal ||
+      layout == KeyboardLayout::Pin) {
     // A number pad in the middle third, with a tall done key at its right.
     float padWidth = std::min(area.width, screen.y * 0.9f);
     Rect pad{area.x + (area.width - padWidth) / 2, area.y, padWidth * 0.78f, area.height};
-    RowKey extra = layout == KeyboardLayout::Numeric ? typed("-")
+    RowKey extra = layout == KeyboardLayout::Numeric   ? typed("-")
                    : layout == KeyboardLayout::Decimal ? typed(".")
                                                        : RowKey{"", "", Action::Type, 1};
-    std::vector<std::vector<RowKey>> rows{charRow("123"), charRow("456"), charRow("789"),
+    std::vector<std::vector<RowKey>> rows{charRow("123"),
+                                          charRow("456"),
+                                          charRow("789"),
                                           {extra, typed("0"), {"\xE2\x8C\xAB", "", Action::Backspace, 1}}};
     if (extra.label.empty()) rows[3].erase(rows[3].begin());
     size_t before = out.size();
@@ -181,13 +188,27 @@ void KeyboardPanel::press(ScreenKeyboard& kb, const KeyCap& key) {
     kb.type(key.text);
     m_shift = false; // one capital, like a phone's shift
     break;
-  case Action::Space: kb.type(" "); break;
-  case Action::Backspace: kb.backspace(); break;
-  case Action::Shift: m_shift = !m_shift; break;
-  case Action::Symbols: m_symbols = true; break;
-  case Action::Letters: m_symbols = false; break;
-  case Action::Done: kb.submit(); break;
-  case Action::Hide: kb.cancel(); break;
+  case Action::Space:
+    kb.type(" ");
+    break;
+  case Action::Backspace:
+    kb.backspace();
+    break;
+  case Action::Shift:
+    m_shift = !m_shift;
+    break;
+  case Action::Symbols:
+    m_symbols = true;
+    break;
+  case Action::Letters:
+    m_symbols = false;
+    break;
+  case Action::Done:
+    kb.submit();
+    break;
+  case Action::Hide:
+    kb.cancel();
+    break;
   }
 }
 

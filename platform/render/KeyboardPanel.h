@@ -21,7 +21,7 @@ struct KeyCap {
   std::string label; ///< what the key shows
   std::string text;  ///< what it types (Type and Space)
   Action action = Action::Type;
-  Rect rect;         ///< screen pixels, origin top left
+  Rect rect; ///< screen pixels, origin top left
   [[nodiscard]] bool special() const { return action != Action::Type && action != Action::Space; }
 };
 

@@ -14,7 +14,11 @@ MeshData coarseMesh(const MeshData& mesh, int cellsAcross) {
     hi = glm::max(hi, p);
   }
   Vec3 span = hi - lo;
-  float cell = std::max({span.x, span.y, span.z}) / static_cast<float>(cellsAcross);
+  // Cells follow the shortest side that has any size, so a tall capsule is cut as finely as a ball.
+  float shortest = 1e30f;
+  for (int a = 0; a < 3; ++a)
+    if (span[a] > 1e-6f) shortest = std::min(shortest, span[a]);
+  float cell = shortest / static_cast<float>(cellsAcross);
   if (cell <= 0) return mesh;
 
   struct Merged {
@@ -34,7 +38,8 @@ MeshData coarseMesh(const MeshData& mesh, int cellsAcross) {
     Vec3 a = glm::abs(n);
     int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
     int facing = axis * 2 + (n[axis] < 0 ? 1 : 0);
-    Key k{static_cast<int>(std::floor((p.x - lo.x) / cell + 0.5f)), static_cast<int>(std::floor((p.y - lo.y) / cell + 0.5f)),
+    Key k{static_cast<int>(std::floor((p.x - lo.x) / cell + 0.5f)),
+          static_cast<int>(std::floor((p.y - lo.y) / cell + 0.5f)),
           static_cast<int>(std::floor((p.z - lo.z) / cell + 0.5f)), facing};
     auto [it, added] = index.emplace(k, static_cast<uint32_t>(merged.size()));
     if (added) merged.push_back({});

@@ -7,7 +7,7 @@
 
 namespace lp {
 
-/// `mesh` with its vertices merged on a grid of `cellsAcross` cells along its longest side. Vertices
+/// `mesh` with its vertices merged on a grid of `cellsAcross` cells along its shortest side. Vertices
 /// whose normals point different ways (a cylinder's cap and side) are kept apart, so edges stay sharp.
 [[nodiscard]] MeshData coarseMesh(const MeshData& mesh, int cellsAcross);
 

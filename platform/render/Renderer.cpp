@@ -14,8 +14,8 @@ namespace lp {
 using namespace gl;
 
 namespace {
-// Grid cells across a coarse mesh: a sphere keeps about a quarter of its facets.
-constexpr int kCoarseCells = 7;
+// Grid cells across a coarse mesh: a sphere keeps about a third of its facets, a capsule an eighth.
+constexpr int kCoarseCells = 5;
 } // namespace
 
 // ---- frame image -----------------------------------------------------------------------------------------
@@ -39,7 +39,8 @@ void FrameTarget::ensure(IVec2 wanted) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log("renderer: the frame image is incomplete");
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log("renderer: the frame image is incomplete");
 }
 
 void FrameTarget::release() {
@@ -101,7 +102,8 @@ bool Renderer::Impl::init(std::string& error) {
   int size = options.shadowMapSize > 0 ? options.shadowMapSize : 1;
   glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -119,7 +121,8 @@ bool Renderer::Impl::init(std::string& error) {
     options.shadowMapSize = 0;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (GLenum e = glGetError(); e != GL_NO_ERROR) log("renderer: GL error " + std::to_string(e) + " during set-up");
+  if (GLenum e = glGetError(); e != GL_NO_ERROR)
+    log("renderer: GL error " + std::to_string(e) + " during set-up");
   return true;
 }
 
@@ -149,11 +152,14 @@ void Renderer::Impl::uploadMeshes() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     m.indexCount = static_cast<int>(data.indices.size());
     // The per-instance attributes read the instance buffer; each run of a draw points them at its part.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -170,9 +176,11 @@ void Renderer::Impl::pointInstances(size_t first) {
   const GLsizei stride = sizeof(MeshInstance);
   auto at = [&](size_t offset) { return reinterpret_cast<void*>(first * sizeof(MeshInstance) + offset); };
   for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, model) + c * sizeof(Vec4)));
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, model) + c * sizeof(Vec4)));
   for (GLuint c = 0; c < 3; ++c)
-    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal) + c * sizeof(Vec3)));
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, normal) + c * sizeof(Vec3)));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, params)));
 }
@@ -188,7 +196,8 @@ void Renderer::Impl::makeDynamicBuffers() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                         reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                         reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
@@ -199,11 +208,14 @@ void Renderer::Impl::makeDynamicBuffers() {
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
   growQuadIndices(1024);
 }
@@ -230,8 +242,8 @@ void Renderer::Impl::growQuadIndices(size_t quads) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : m(std::move(impl)) { m->stats = &m_stats; }
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::create(ProcLoader loader, ImageSource& images, const RendererOptions& options,
-                                           std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(ProcLoader loader, ImageSource& images,
+                                           const RendererOptions& options, std::string& error) {
   std::string missing;
   if (!loader || !gl::load(loader, missing)) {
     error = "OpenGL function " + missing + " is missing";
@@ -264,8 +276,8 @@ void Renderer::present(glm::ivec4 letterbox, IVec2 drawable) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   IVec2 s = m->frame.size;
   GLenum filter = (letterbox.z == s.x && letterbox.w == s.y) ? GL_NEAREST : GL_LINEAR;
-  glBlitFramebuffer(0, 0, s.x, s.y, letterbox.x, letterbox.y, letterbox.x + letterbox.z, letterbox.y + letterbox.w,
-                    GL_COLOR_BUFFER_BIT, filter);
+  glBlitFramebuffer(0, 0, s.x, s.y, letterbox.x, letterbox.y, letterbox.x + letterbox.z,
+                    letterbox.y + letterbox.w, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -280,7 +292,8 @@ bool Renderer::readFrame(PixelImage& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   out.resize(s.x, s.y);
   // GL rows run bottom up.
-  for (int y = 0; y < s.y; ++y) std::memcpy(out.at(0, y), raw.at(0, s.y - 1 - y), static_cast<size_t>(s.x) * 4);
+  for (int y = 0; y < s.y; ++y)
+    std::memcpy(out.at(0, y), raw.at(0, s.y - 1 - y), static_cast<size_t>(s.x) * 4);
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   return true;
 }
@@ -311,7 +324,8 @@ std::string Renderer::checkShaderDialects() const {
       Shader probe;
       std::string why;
       if (!probe.build(d, s->vertex, s->fragment, why))
-        problems += std::string(s->name) + (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
+        problems +=
+            std::string(s->name) + (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
     }
   return problems;
 }

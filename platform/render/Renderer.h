@@ -29,7 +29,7 @@ struct RendererOptions {
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
-  int meshes = 0;    ///< mesh renderers drawn (after culling), over all cameras
+  int meshes = 0; ///< mesh renderers drawn (after culling), over all cameras
   int particles = 0;
   int uiQuads = 0;
 };

@@ -65,6 +65,8 @@ struct Lighting {
   float shadowDistance = 60;
   Mat4 lightViewProj{1.0f};
   float normalOffset = 0;
+  Mat4 mainViewProj{1.0f};     // the main camera's, for the shadow casters' level of detail
+  float mainPixelsPerUnit = 1; // screen pixels per world unit at distance 1 in the main view
   Vec3 fogColor{0, 0, 0};
   Vec3 fog{0, 1, 0}; // start, end, on
 };
@@ -101,7 +103,8 @@ struct ParticleVertex {
 };
 
 struct Renderer::Impl {
-  Impl(ImageSource& images, const RendererOptions& options) : images(images), options(options), textures(images) {}
+  Impl(ImageSource& images, const RendererOptions& options)
+      : images(images), options(options), textures(images) {}
   ~Impl();
 
   ImageSource& images;
@@ -140,7 +143,9 @@ struct Renderer::Impl {
 
   // Renderer_scene.cpp
   void collectItems(World& world);
-  void prepareLighting(World& world, const Camera* mainCamera);
+  void prepareLighting(World& world, const Camera* mainCamera, IVec2 screen);
+  /// Fits the sun's shadow map around the casters that can shade the main camera's near view.
+  void fitShadowMap(const Camera& camera, IVec2 screen);
   void drawShadowMap();
   void drawCamera(World& world, const Camera& camera, IVec2 screen);
   void drawView(World& world, const ViewSetup& view);

@@ -54,7 +54,8 @@ void Renderer::Impl::drawKeyboard(World& world, IVec2 screen, unsigned& batch) {
     item.sprite = "ui:rounded";
     item.color = c;
     item.corners = {Vec2(k.rect.x, k.rect.y), Vec2(k.rect.x + k.rect.width, k.rect.y),
-                    Vec2(k.rect.x + k.rect.width, k.rect.y + k.rect.height), Vec2(k.rect.x, k.rect.y + k.rect.height)};
+                    Vec2(k.rect.x + k.rect.width, k.rect.y + k.rect.height),
+                    Vec2(k.rect.x, k.rect.y + k.rect.height)};
     appendUiImage(uiVertices, item, rounded, screen);
   }
   for (size_t i = 0; i < caps.size(); ++i) {
@@ -62,7 +63,8 @@ void Renderer::Impl::drawKeyboard(World& world, IVec2 screen, unsigned& batch) {
     if (k.label.empty()) continue;
     bool light = k.action == KeyCap::Action::Done || k.action == KeyCap::Action::Hide;
     float size = k.rect.height * (k.label.size() > 3 && k.action != KeyCap::Action::Type ? 0.4f : 0.56f);
-    queueText(label(k.label, k.rect, size, light ? kLightLabel : kDarkLabel), {k.rect.x, k.rect.y}, 1, batch, screen);
+    queueText(label(k.label, k.rect, size, light ? kLightLabel : kDarkLabel), {k.rect.x, k.rect.y}, 1, batch,
+              screen);
   }
 
   // What is typed so far, masked for secrets, with the caret after it.
@@ -77,13 +79,14 @@ void Renderer::Impl::drawKeyboard(World& world, IVec2 screen, unsigned& batch) {
   Vec2 caretAt(textBox.x, preview.y + (preview.height - size * 1.17f) / 2);
   float caretHeight = size * 1.17f;
   if (!shown.empty()) {
-    const TextTexture& t = queueText(label(shown, textBox, size, kLightLabel, TextHAlign::Left), {textBox.x, textBox.y}, 1,
-                                     batch, screen);
+    const TextTexture& t = queueText(label(shown, textBox, size, kLightLabel, TextHAlign::Left),
+                                     {textBox.x, textBox.y}, 1, batch, screen);
     caretAt = Vec2(textBox.x + static_cast<float>(t.caretX), textBox.y + static_cast<float>(t.caretY));
     caretHeight = static_cast<float>(t.caretHeight);
   }
   if (std::fmod(world.time().unscaledTime, 1.0) < 0.5)
-    queueRect({std::round(caretAt.x) + 1, std::round(caretAt.y), std::max(1.0f, std::round(size * 0.07f)), caretHeight},
+    queueRect({std::round(caretAt.x) + 1, std::round(caretAt.y), std::max(1.0f, std::round(size * 0.07f)),
+               caretHeight},
               kDoneKey, batch, screen);
 }
 

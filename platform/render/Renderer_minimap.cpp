@@ -66,7 +66,8 @@ void Renderer::Impl::drawMinimapView(World& world, const MinimapOverlay& map, Ve
   for (const MeshDraw& d : full) {
     MeshDraw block = d;
     block.shape = PrimitiveShape::Box;
-    block.model = glm::translate(Mat4(1.0f), d.bounds.center) * glm::scale(Mat4(1.0f), glm::max(d.bounds.size(), Vec3(1e-3f)));
+    block.model = glm::translate(Mat4(1.0f), d.bounds.center) *
+                  glm::scale(Mat4(1.0f), glm::max(d.bounds.size(), Vec3(1e-3f)));
     block.normalMatrix = glm::mat3(1.0f);
     block.mirrored = false;
     block.unlit = true;
@@ -93,7 +94,8 @@ void Renderer::Impl::drawMinimapOverlay(const MinimapOverlay& map, Vec3 centre, 
   DrawItem frameItem;
   frameItem.sprite = "ui:rounded";
   frameItem.color = {1, 1, 1, 0.9f};
-  frameItem.corners = {Vec2(rect.x - border, rect.y - border), Vec2(rect.x + rect.z + border, rect.y - border),
+  frameItem.corners = {Vec2(rect.x - border, rect.y - border),
+                       Vec2(rect.x + rect.z + border, rect.y - border),
                        Vec2(rect.x + rect.z + border, rect.y + rect.w + border),
                        Vec2(rect.x - border, rect.y + rect.w + border)};
   const GpuTexture& rounded = textures.get(frameItem.sprite);

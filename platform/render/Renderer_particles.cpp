@@ -31,7 +31,8 @@ void Renderer::Impl::drawParticles(World& world, const Mat4& view, const Mat4& v
     }
   }
   if (sprites.empty()) return;
-  std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
+  std::sort(sprites.begin(), sprites.end(),
+            [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
 
   // The camera's right and up in world space are the first two rows of its view rotation.
   Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);

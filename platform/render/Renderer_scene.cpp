@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kSmallestPixels = 0.75f; // radius on screen below which a mesh is not drawn
 constexpr float kCoarsePixels = 40.0f;   // radius on screen below which the coarse mesh is drawn
+constexpr float kFlat = 0.15f;           // half-height below which a caster does not widen the shadow map
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -28,7 +29,8 @@ std::vector<Camera*> screenCameras(const World& world) {
   std::vector<Camera*> cams;
   for (Camera* c : world.findAllBehaviours<Camera>())
     if (c->isActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cams;
 }
 
@@ -36,7 +38,8 @@ std::vector<Camera*> screenCameras(const World& world) {
 
 Frustum::Frustum(const Mat4& m) {
   auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-  planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+            row(3) - row(1), row(3) + row(2), row(3) - row(2)};
 }
 
 bool Frustum::intersects(const Bounds& b) const {
@@ -62,8 +65,10 @@ void Renderer::Impl::collectItems(World& world) {
     it.castShadows = r->castShadows;
     it.model = r->meshToWorld();
     glm::mat3 m3(it.model);
-    it.mirrored = glm::determinant(m3) < 0;
-    it.normalMatrix = glm::transpose(glm::inverse(m3));
+    float det = glm::determinant(m3);
+    it.mirrored = det < 0;
+    // A shape squashed flat (a size of 0 on one axis) has no inverse; its own axes light it well enough.
+    it.normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
     it.bounds = MeshRenderer::meshBounds(r->shape).transformed(it.model);
     it.queue = r->effectiveQueue();
     it.blended = r->blended() || r->color.a < 1.0f;
@@ -72,7 +77,7 @@ void Renderer::Impl::collectItems(World& world) {
   }
 }
 
-void Renderer::Impl::prepareLighting(World& world, const Camera* mainCamera) {
+void Renderer::Impl::prepareLighting(World& world, const Camera* mainCamera, IVec2 screen) {
   lighting = Lighting{};
   if (const Light* sun = Light::sun(world)) {
     lighting.direction = sun->direction();
@@ -86,25 +91,65 @@ void Renderer::Impl::prepareLighting(World& world, const Camera* mainCamera) {
     lighting.fogColor = rgb(s->fogColor);
     lighting.fog = {s->fogStart, s->fogEnd, 1};
   }
-  if (!lighting.shadows) return;
+  if (lighting.shadows) fitShadowMap(*mainCamera, screen);
+}
 
-  // One orthographic map around the part of the main camera's view nearest to it. Its centre snaps to
-  // whole texels of the map, so shadow edges stand still while the camera moves.
-  const SceneObject& cam = mainCamera->object();
-  float radius = lighting.shadowDistance * 0.5f;
-  Vec3 centre = cam.position() + cam.forward() * (radius * 0.8f);
+void Renderer::Impl::fitShadowMap(const Camera& camera, IVec2 screen) {
+  // Light space: turned to look along the light, so a shadow falls straight "down" its z.
   Vec3 dir = lighting.direction;
   Vec3 up = std::abs(dir.y) > 0.95f ? kForward : kUp;
-  Mat4 rotation = glm::lookAtLH(Vec3(0), dir, up);
-  float texel = 2 * radius / static_cast<float>(options.shadowMapSize);
-  Vec3 local = Vec3(rotation * Vec4(centre, 1));
-  local.x = std::floor(local.x / texel) * texel;
-  local.y = std::floor(local.y / texel) * texel;
-  centre = Vec3(glm::inverse(rotation) * Vec4(local, 1));
-  float depthRange = radius * 6;
-  Mat4 view = glm::lookAtLH(centre - dir * (depthRange * 0.5f), centre, up);
-  Mat4 proj = glm::orthoLH(-radius, radius, -radius, radius, 0.0f, depthRange);
-  lighting.lightViewProj = proj * view;
+  Mat4 toLight = glm::lookAtLH(Vec3(0), dir, up);
+
+  // The part of the main view that shows shadows: its frustum out to the shadow distance.
+  Vec4 rect = camera.pixelRect(Vec2(screen));
+  float aspect = rect.w > 0 ? rect.z / rect.w : 16.0f / 9.0f;
+  float reach = std::min(camera.farPlane, camera.nearPlane + lighting.shadowDistance);
+  Mat4 slice = camera.orthographic
+                   ? glm::orthoLH(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
+                                  -camera.orthographicSize, camera.orthographicSize, camera.nearPlane, reach)
+                   : glm::perspectiveLH(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, reach);
+  Mat4 viewProj = camera.projection(aspect) * camera.view();
+  lighting.mainViewProj = viewProj;
+  lighting.mainPixelsPerUnit = camera.projection(aspect)[1][1] * rect.w * 0.5f;
+  Mat4 fromSlice = glm::inverse(slice * camera.view());
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    Vec4 c = fromSlice * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+    Vec3 p = Vec3(toLight * Vec4(Vec3(c) / c.w, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+
+  // Only casters that can shade that part matter, and the map need only cover where they are: a
+  // shadow lies under its caster when seen from the light. So a close-up of two people gets a map of
+  // a few metres, a street one of the whole shadow distance.
+  Vec3 casterLo(1e30f), casterHi(-1e30f);
+  for (const MeshDraw& it : items) {
+    if (it.blended || !it.castShadows) continue;
+    // Floors, roads and rugs are flat: their shadows fall on nothing that shows, and fitting the map to
+    // a ground that reaches the horizon would spread it thin. They still darken what lies under them.
+    if (it.bounds.extents.y < kFlat) continue;
+    Bounds b = it.bounds.transformed(toLight);
+    Vec3 bl = b.min(), bh = b.max();
+    if (bh.x < lo.x || bl.x > hi.x || bh.y < lo.y || bl.y > hi.y || bl.z > hi.z) continue;
+    casterLo = glm::min(casterLo, bl);
+    casterHi = glm::max(casterHi, bh);
+  }
+  if (casterLo.x > casterHi.x) {
+    lighting.shadows = false; // nothing casts a shadow into view
+    return;
+  }
+  Vec2 mapLo = glm::max(Vec2(lo), Vec2(casterLo)), mapHi = glm::min(Vec2(hi), Vec2(casterHi));
+  // The side grows and shrinks in steps of a quarter octave, and the centre snaps to whole texels, so
+  // shadow edges stand still while things move.
+  float side = std::max({mapHi.x - mapLo.x, mapHi.y - mapLo.y, 0.5f});
+  side = std::exp2(std::ceil(std::log2(side) * 4.0f) / 4.0f) * 1.02f;
+  float texel = side / static_cast<float>(options.shadowMapSize);
+  Vec2 centre = glm::floor((mapLo + mapHi) * 0.5f / texel) * texel;
+  float zNear = casterLo.z - 1.0f, zFar = std::max(hi.z, casterHi.z) + 1.0f;
+  Mat4 proj = glm::orthoLH(centre.x - side / 2, centre.x + side / 2, centre.y - side / 2, centre.y + side / 2,
+                           zNear, zFar);
+  lighting.lightViewProj = proj * toLight;
   lighting.normalOffset = texel * 1.5f;
 }
 
@@ -129,21 +174,24 @@ void Renderer::Impl::drawShadowMap() {
   std::vector<const MeshDraw*> casters;
   for (MeshDraw& it : items)
     if (!it.blended && it.castShadows && frustum.intersects(it.bounds)) {
-      // The map's texels are coarser than the coarse meshes' facets.
-      it.coarse = true;
+      // A shadow is as fine as the thing casting it looks in the main view.
+      float w = (lighting.mainViewProj * Vec4(it.bounds.center, 1)).w;
+      it.coarse =
+          w <= 1e-4f || glm::length(it.bounds.extents) * lighting.mainPixelsPerUnit / w < kCoarsePixels;
       casters.push_back(&it);
     }
   // Depth does not depend on the texture: group by shape alone.
   std::stable_sort(casters.begin(), casters.end(),
                    [](const MeshDraw* a, const MeshDraw* b) { return a->shape < b->shape; });
-  
+
   drawInstanced(casters, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj, Vec3 cameraPosition) {
+void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj,
+                               Vec3 cameraPosition) {
   if (list.empty()) return;
   Shader& s = meshShader;
   s.use();
@@ -175,12 +223,13 @@ void Renderer::Impl::drawInstanced(const std::vector<const MeshDraw*>& list, boo
     for (int c = 0; c < 3; ++c) m.normal[c] = it->normalMatrix[c];
     Color col = r.color;
     m.color = {col.r * col.a, col.g * col.a, col.b * col.a, col.a};
-    m.params = {r.tiling.x, r.tiling.y, r.unlit ? 1.0f : 0.0f, lighting.shadows && r.receiveShadows ? 1.0f : 0.0f};
+    m.params = {r.tiling.x, r.tiling.y, r.unlit ? 1.0f : 0.0f,
+                lighting.shadows && r.receiveShadows ? 1.0f : 0.0f};
     instances.push_back(m);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+               instances.data(), GL_STREAM_DRAW);
 
   bool mirrored = false;
   unsigned boundTexture = ~0u;
@@ -298,7 +347,7 @@ void Renderer::Impl::drawScene(World& world, IVec2 screen) {
   glViewport(0, 0, screen.x, screen.y);
   std::vector<Camera*> cams = screenCameras(world);
   collectItems(world);
-  prepareLighting(world, cams.empty() ? nullptr : Camera::main(world));
+  prepareLighting(world, cams.empty() ? nullptr : Camera::main(world), screen);
   if (cams.empty()) {
     // A scene without a camera (a menu) shows the UI over black.
     glClearColor(0, 0, 0, 1);

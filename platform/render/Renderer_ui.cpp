@@ -1,12 +1,12 @@
 // Every UI canvas from the toolkit's draw list (images with their fills, text), then the screen overlays
 // (the fader) on top. Quads sharing a texture go out in one draw call.
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/UiGeometry.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/InputField.h"
-#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +26,14 @@ TextHAlign hAlignOf(TextAlign a) {
   switch (a) {
   case TextAlign::UpperCenter:
   case TextAlign::MiddleCenter:
-  case TextAlign::LowerCenter: return TextHAlign::Center;
+  case TextAlign::LowerCenter:
+    return TextHAlign::Center;
   case TextAlign::UpperRight:
   case TextAlign::MiddleRight:
-  case TextAlign::LowerRight: return TextHAlign::Right;
-  default: return TextHAlign::Left;
+  case TextAlign::LowerRight:
+    return TextHAlign::Right;
+  default:
+    return TextHAlign::Left;
   }
 }
 
@@ -38,18 +41,22 @@ TextVAlign vAlignOf(TextAlign a) {
   switch (a) {
   case TextAlign::MiddleLeft:
   case TextAlign::MiddleCenter:
-  case TextAlign::MiddleRight: return TextVAlign::Middle;
+  case TextAlign::MiddleRight:
+    return TextVAlign::Middle;
   case TextAlign::LowerLeft:
   case TextAlign::LowerCenter:
-  case TextAlign::LowerRight: return TextVAlign::Bottom;
-  default: return TextVAlign::Top;
+  case TextAlign::LowerRight:
+    return TextVAlign::Bottom;
+  default:
+    return TextVAlign::Top;
   }
 }
 
 // Collects the quads of one batch in the unit square of a widget and maps them onto its screen quad.
 class UiBatch {
 public:
-  UiBatch(std::vector<UiVertex>& out, const Quad& quad, Vec4 color) : m_out(out), m_quad(quad), m_color(color) {}
+  UiBatch(std::vector<UiVertex>& out, const Quad& quad, Vec4 color)
+      : m_out(out), m_quad(quad), m_color(color) {}
   /// A quad given by its unit-square corners (top left, top right, bottom right, bottom left) and UVs.
   void quad(const std::array<Vec2, 4>& unit, const std::array<Vec2, 4>& uv) {
     for (int i = 0; i < 4; ++i) m_out.push_back({onQuad(m_quad, unit[i]), uv[i], m_color});
@@ -81,8 +88,8 @@ void Renderer::Impl::flushUi(unsigned texture, IVec2) {
   size_t quads = uiVertices.size() / 4;
   for (size_t start = 0; start < quads; start += uiCapacity) {
     size_t n = std::min(uiCapacity, quads - start);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(UiVertex)), uiVertices.data() + start * 4,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(UiVertex)),
+                 uiVertices.data() + start * 4, GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
     ++stats->drawCalls;
   }
@@ -91,9 +98,7 @@ void Renderer::Impl::flushUi(unsigned texture, IVec2) {
   glBindVertexArray(0);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // The image part of a widget: its fill, its nine-slice and its aspect, as quads in its unit square.
 void appendUiImage(std::vector<UiVertex>& out, const DrawItem& item, const GpuTexture& tex, IVec2 screen) {
@@ -135,12 +140,14 @@ void appendUiImage(std::vector<UiVertex>& out, const DrawItem& item, const GpuTe
 
   if (item.sprite == kRounded) {
     // Nine slices: corners keep their size on screen, edges and the middle stretch.
-    float border = std::min({16.0f * std::max(static_cast<float>(screen.y) / 1080.0f, 0.5f) * 1.25f, size.x / 2, size.y / 2});
+    float border = std::min(
+        {16.0f * std::max(static_cast<float>(screen.y) / 1080.0f, 0.5f) * 1.25f, size.x / 2, size.y / 2});
     Vec2 bu(border / size.x, border / size.y);
     const float xs[4] = {0, bu.x, 1 - bu.x, 1}, ys[4] = {0, bu.y, 1 - bu.y, 1};
     const float ts[4] = {0, kRoundedBorder, 1 - kRoundedBorder, 1};
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) b.rect({xs[c], ys[r]}, {xs[c + 1], ys[r + 1]}, {ts[c], ts[r]}, {ts[c + 1], ts[r + 1]});
+      for (int c = 0; c < 3; ++c)
+        b.rect({xs[c], ys[r]}, {xs[c + 1], ys[r + 1]}, {ts[c], ts[r]}, {ts[c + 1], ts[r + 1]});
     return;
   }
 
@@ -189,7 +196,8 @@ void Renderer::Impl::useUiTexture(unsigned texture, unsigned& batchTexture, IVec
 
 void Renderer::Impl::queueRect(Rect r, Color c, unsigned& batchTexture, IVec2 screen) {
   useUiTexture(textures.white().id, batchTexture, screen);
-  Quad q{Vec2(r.x, r.y), Vec2(r.x + r.width, r.y), Vec2(r.x + r.width, r.y + r.height), Vec2(r.x, r.y + r.height)};
+  Quad q{Vec2(r.x, r.y), Vec2(r.x + r.width, r.y), Vec2(r.x + r.width, r.y + r.height),
+         Vec2(r.x, r.y + r.height)};
   UiBatch(uiVertices, q, rgba(c)).rect({0, 0}, {1, 1}, {0, 0}, {1, 1});
 }
 
@@ -283,7 +291,8 @@ void Renderer::Impl::drawUi(World& world, IVec2 screen) {
         c->drawn = true;
         if (caretOn && upright) {
           const TextRun& last = item.runs.back();
-          queueRect(caretRect(placed[0] + Vec2(t.caretX, t.caretY), static_cast<float>(t.caretHeight), item.fontSize),
+          queueRect(caretRect(placed[0] + Vec2(t.caretX, t.caretY), static_cast<float>(t.caretHeight),
+                              item.fontSize),
                     last.color, current, screen);
         }
       }
@@ -307,7 +316,9 @@ void Renderer::Impl::drawUi(World& world, IVec2 screen) {
       TextHAlign h = hAlignOf(text.alignment);
       float x = h == TextHAlign::Left ? r.x : h == TextHAlign::Center ? r.x + r.width / 2 : r.x + r.width;
       TextVAlign v = vAlignOf(text.alignment);
-      float y = v == TextVAlign::Top ? r.y : v == TextVAlign::Middle ? r.y + (r.height - px * 1.17f) / 2 : r.y + r.height - px * 1.17f;
+      float y = v == TextVAlign::Top      ? r.y
+                : v == TextVAlign::Middle ? r.y + (r.height - px * 1.17f) / 2
+                                          : r.y + r.height - px * 1.17f;
       queueRect(caretRect({x, y}, px * 1.17f, px), text.color, current, screen);
     }
   }

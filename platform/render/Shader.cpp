@@ -41,7 +41,8 @@ Shader::~Shader() {
   if (m_program && glDeleteProgram) glDeleteProgram(m_program);
 }
 
-bool Shader::build(GlslDialect dialect, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool Shader::build(GlslDialect dialect, const char* vertexSource, const char* fragmentSource,
+                   std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, dialect, vertexSource, error);
   if (!vs) return false;
   GLuint fs = compile(GL_FRAGMENT_SHADER, dialect, fragmentSource, error);

@@ -53,7 +53,8 @@ unsigned TextureCache::upload(const PixelImage& image, bool mipmaps, bool smooth
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pre.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pre.data());
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -74,16 +75,13 @@ const GpuTexture& TextureCache::white() {
   return m_white;
 }
 
-bool TextureCache::isGenerated(const std::string& name) {
-  return name.starts_with(kEmojiPrefix) || name.starts_with(kBuiltInPrefix);
-}
-
 bool TextureCache::makeBuiltIn(const std::string& name, PixelImage& out) {
   std::string_view shapeName = std::string_view(name).substr(kBuiltInPrefix.size());
   if (shapeName == "rounded") {
     // 64 px with 16 px corners, drawn nine-sliced so panels and buttons of any size keep round corners.
     shape(out, 64, [](float x, float y) {
-      float r = 16, qx = std::max(std::abs(x - 32) - (32 - r), 0.0f), qy = std::max(std::abs(y - 32) - (32 - r), 0.0f);
+      float r = 16, qx = std::max(std::abs(x - 32) - (32 - r), 0.0f),
+            qy = std::max(std::abs(y - 32) - (32 - r), 0.0f);
       return std::sqrt(qx * qx + qy * qy) - r;
     });
     return true;

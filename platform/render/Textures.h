@@ -39,13 +39,10 @@ public:
   const GpuTexture& white();
   /// The texture of `name`; an unknown or unreadable name logs once and gives the white stand-in.
   const GpuTexture& get(const std::string& name);
-  /// True if `name` is one the cache knows how to make without a file ("emoji:", "ui:").
-  [[nodiscard]] static bool isGenerated(const std::string& name);
   /// The texture of a text layout, rasterised on first use.
   const TextTexture& text(const TextRequest& request);
   /// Forgets text not drawn in the last few seconds; call once per frame.
   void endFrame();
-  [[nodiscard]] size_t textCount() const { return m_text.size(); }
 
   /// Uploads straight-alpha pixels as a premultiplied texture.
   static unsigned upload(const PixelImage& image, bool mipmaps, bool smooth, bool repeat);

@@ -61,7 +61,8 @@ Sweep radialSweep(FillMethod method, int origin, bool clockwise) {
 // sweep passes, so each triangle's outer edge lies on one side of the square.
 } // namespace
 
-std::vector<std::array<Vec2, 3>> radialFillTriangles(FillMethod method, int origin, bool clockwise, float amount) {
+std::vector<std::array<Vec2, 3>> radialFillTriangles(FillMethod method, int origin, bool clockwise,
+                                                     float amount) {
   std::vector<std::array<Vec2, 3>> tris;
   if (amount <= 0) return tris;
   Sweep s = radialSweep(method, origin, clockwise);
@@ -90,6 +91,5 @@ std::vector<std::array<Vec2, 3>> radialFillTriangles(FillMethod method, int orig
   }
   return tris;
 }
-
 
 } // namespace lp

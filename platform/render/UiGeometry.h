@@ -17,7 +17,7 @@ namespace lp {
 /// The triangles, in the unit square, that cover `amount` (0 to 1) of a radial fill. Origins: Radial90
 /// corners bottom left, top left, top right, bottom right; Radial180 edges bottom, left, top, right;
 /// Radial360 the middle of the bottom, right, top or left side. Clockwise is as seen on screen.
-[[nodiscard]] std::vector<std::array<Vec2, 3>> radialFillTriangles(FillMethod method, int origin, bool clockwise,
-                                                                   float amount);
+[[nodiscard]] std::vector<std::array<Vec2, 3>> radialFillTriangles(FillMethod method, int origin,
+                                                                   bool clockwise, float amount);
 
 } // namespace lp

@@ -21,7 +21,10 @@ namespace {
 
 enum PauseReason { kHidden = 1, kUnfocused = 2 };
 
-double seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // The engine's key names are SDL's, in lower case: "a", "space", "left shift", "escape", "return".
 std::string keyName(SDL_Keycode key) {
@@ -38,33 +41,55 @@ std::map<SDL_JoystickID, SDL_GameController*>& controllers() {
 
 std::optional<PadButton> padButtonOf(Uint8 b) {
   switch (b) {
-  case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
-  case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
-  case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
-  case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
-  case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-  case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-  case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-  case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-  case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-  case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-  case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-  case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-  case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-  case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-  default: return std::nullopt;
+  case SDL_CONTROLLER_BUTTON_A:
+    return PadButton::South;
+  case SDL_CONTROLLER_BUTTON_B:
+    return PadButton::East;
+  case SDL_CONTROLLER_BUTTON_X:
+    return PadButton::West;
+  case SDL_CONTROLLER_BUTTON_Y:
+    return PadButton::North;
+  case SDL_CONTROLLER_BUTTON_BACK:
+    return PadButton::Back;
+  case SDL_CONTROLLER_BUTTON_START:
+    return PadButton::Start;
+  case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    return PadButton::LeftShoulder;
+  case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    return PadButton::RightShoulder;
+  case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+    return PadButton::LeftStick;
+  case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+    return PadButton::RightStick;
+  case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    return PadButton::DpadUp;
+  case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    return PadButton::DpadDown;
+  case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    return PadButton::DpadLeft;
+  case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    return PadButton::DpadRight;
+  default:
+    return std::nullopt;
   }
 }
 
 std::optional<PadAxis> padAxisOf(Uint8 a) {
   switch (a) {
-  case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
-  case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
-  case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
-  case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
-  case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
-  case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
-  default: return std::nullopt;
+  case SDL_CONTROLLER_AXIS_LEFTX:
+    return PadAxis::LeftX;
+  case SDL_CONTROLLER_AXIS_LEFTY:
+    return PadAxis::LeftY;
+  case SDL_CONTROLLER_AXIS_RIGHTX:
+    return PadAxis::RightX;
+  case SDL_CONTROLLER_AXIS_RIGHTY:
+    return PadAxis::RightY;
+  case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    return PadAxis::TriggerLeft;
+  case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+    return PadAxis::TriggerRight;
+  default:
+    return std::nullopt;
   }
 }
 
@@ -72,7 +97,8 @@ std::optional<PadAxis> padAxisOf(Uint8 a) {
 
 GameWindow::GameWindow(World& world, const GameWindowConfig& config) : m_world(world), m_config(config) {}
 
-std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfig& config, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfig& config,
+                                             std::string& error) {
   // Touches stay touches and the mouse stays the mouse: WindowInput decides how each reaches the game.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -122,6 +148,7 @@ GameWindow::~GameWindow() {
     if (Audio* audio = m_world.system<Audio>()) audio->setMixer(std::make_unique<RecordingMixer>());
   for (auto& [id, c] : controllers()) SDL_GameControllerClose(c);
   controllers().clear();
+  if (m_window) m_window->makeCurrent(); // the renderer frees its GL objects in its own context
   m_renderer.reset();
   m_window.reset();
 }
@@ -145,6 +172,13 @@ void GameWindow::setPaused(int reason, bool on) {
   m_lastCounter = SDL_GetPerformanceCounter();
 }
 
+void GameWindow::visibilityChanged(bool visible) { setPaused(kHidden, !visible); }
+
+void GameWindow::focusChanged(bool focused) {
+  if (!focused) m_input->releaseAll(); // the releases of held keys and fingers will not reach us
+  setPaused(kUnfocused, !focused && m_config.pauseOnFocusLoss);
+}
+
 void GameWindow::handleEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(&e);
@@ -154,22 +188,32 @@ void GameWindow::handleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   auto toScreen = [&](float x, float y) { return m_window->toScreen({x, y}); };
   switch (e.type) {
-  case SDL_QUIT: m_closed = true; break;
+  case SDL_QUIT:
+    m_closed = true;
+    break;
   case SDL_WINDOWEVENT:
     if (e.window.windowID != m_window->id()) break;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: setPaused(kHidden, true); break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      visibilityChanged(false);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_MAXIMIZED: setPaused(kHidden, false); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      m_input->releaseAll();
-      if (m_config.pauseOnFocusLoss) setPaused(kUnfocused, true);
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      visibilityChanged(true);
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(kUnfocused, false); break;
-    case SDL_WINDOWEVENT_CLOSE: m_closed = true; break;
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focusChanged(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focusChanged(true);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      m_closed = true;
+      break;
+    default:
+      break;
     }
     break;
   case SDL_KEYDOWN:
@@ -184,15 +228,23 @@ void GameWindow::handleEvent(const void* raw) {
     if (!e.key.repeat || !down) m_input->key(keyName(k), down);
     break;
   }
-  case SDL_TEXTINPUT: m_input->text(e.text.text); break;
+  case SDL_TEXTINPUT:
+    m_input->text(e.text.text);
+    break;
   case SDL_MOUSEMOTION:
-    if (e.motion.which != SDL_TOUCH_MOUSEID) m_input->mouseMoved(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+    if (e.motion.which != SDL_TOUCH_MOUSEID)
+      m_input->mouseMoved(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
     break;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
     if (e.button.which == SDL_TOUCH_MOUSEID) break;
-    int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-    if (b >= 0) m_input->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+    int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+            : e.button.button == SDL_BUTTON_RIGHT  ? 1
+            : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                   : -1;
+    if (b >= 0)
+      m_input->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
+                           toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
     break;
   }
   case SDL_MOUSEWHEEL: {
@@ -207,9 +259,12 @@ void GameWindow::handleEvent(const void* raw) {
     glm::ivec2 pts = m_window->pointSize();
     Vec2 p = toScreen(e.tfinger.x * static_cast<float>(pts.x), e.tfinger.y * static_cast<float>(pts.y));
     auto id = static_cast<int64_t>(e.tfinger.fingerId);
-    if (e.type == SDL_FINGERDOWN) m_input->fingerDown(id, p);
-    else if (e.type == SDL_FINGERMOTION) m_input->fingerMoved(id, p);
-    else m_input->fingerUp(id, p);
+    if (e.type == SDL_FINGERDOWN)
+      m_input->fingerDown(id, p);
+    else if (e.type == SDL_FINGERMOTION)
+      m_input->fingerMoved(id, p);
+    else
+      m_input->fingerUp(id, p);
     break;
   }
   case SDL_CONTROLLERDEVICEADDED:
@@ -230,7 +285,8 @@ void GameWindow::handleEvent(const void* raw) {
   case SDL_CONTROLLERBUTTONUP:
     if (auto b = padButtonOf(e.cbutton.button)) m_input->padButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
     break;
-  default: break;
+  default:
+    break;
   }
 }
 
@@ -244,8 +300,9 @@ bool GameWindow::frame(const FrameHook& hook) {
   uint64_t now = SDL_GetPerformanceCounter();
   double real = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_lastCounter = now;
-  float dt = m_config.fixedDeltaTime > 0 ? m_config.fixedDeltaTime
-                                         : static_cast<float>(std::clamp(real, 0.0, static_cast<double>(m_config.maxDeltaTime)));
+  float dt = m_config.fixedDeltaTime > 0
+                 ? m_config.fixedDeltaTime
+                 : static_cast<float>(std::clamp(real, 0.0, static_cast<double>(m_config.maxDeltaTime)));
 
   glm::ivec2 screen = m_window->screenSize();
   if (screen != m_lastScreen) {
@@ -257,6 +314,7 @@ bool GameWindow::frame(const FrameHook& hook) {
   m_world.frame(dt);
   ++m_framesRun;
 
+  m_window->makeCurrent();
   m_renderer->drawFrame(m_world, screen);
   m_renderer->present(m_window->letterbox(), m_window->drawableSize());
   m_window->swap();
@@ -282,6 +340,9 @@ void GameWindow::waitForNextFrame() {
   if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
 }
 
-bool GameWindow::saveScreenshot(const std::string& pngPath) { return m_renderer->saveScreenshot(pngPath); }
+bool GameWindow::saveScreenshot(const std::string& pngPath) {
+  m_window->makeCurrent();
+  return m_renderer->saveScreenshot(pngPath);
+}
 
 } // namespace lp

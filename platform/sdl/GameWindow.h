@@ -56,6 +56,9 @@ public:
   bool saveScreenshot(const std::string& pngPath);
 
   [[nodiscard]] bool paused() const;
+  /// What the window reports about itself; the event loop calls these (and tests may).
+  void visibilityChanged(bool visible);
+  void focusChanged(bool focused);
   /// World frames run so far.
   [[nodiscard]] uint64_t framesRun() const { return m_framesRun; }
   [[nodiscard]] Window& window() { return *m_window; }

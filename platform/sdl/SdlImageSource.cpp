@@ -8,8 +8,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -70,7 +70,9 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 
 // Joiners and presentation selectors belong to the emoji before them.
-bool joinsEmoji(uint32_t cp) { return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || (cp >= 0x1F3FB && cp <= 0x1F3FF); }
+bool joinsEmoji(uint32_t cp) {
+  return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || (cp >= 0x1F3FB && cp <= 0x1F3FF);
+}
 
 // SDL surfaces in a known layout: 32-bit ARGB, read as one integer per pixel.
 SDL_Surface* asArgb(SDL_Surface* s) {
@@ -96,7 +98,8 @@ void blendOver(PixelImage& dst, int x, int y, float r, float g, float b, float a
   float oa = a + da * (1 - a);
   if (oa <= 0) return;
   auto mix = [&](float s, uint8_t dc) {
-    return static_cast<uint8_t>(std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
+    return static_cast<uint8_t>(
+        std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
   };
   d[0] = mix(r, d[0]);
   d[1] = mix(g, d[1]);
@@ -167,9 +170,12 @@ struct SdlImageSource::Impl {
   bool faceAvailable(Face face) {
     if (!faceTried[face]) {
       faceTried[face] = true;
-      if (auto c = readContent(kFaceFiles[face].content)) faceBytes[face] = std::move(*c);
-      else if (auto s = readFile(kFaceFiles[face].system)) faceBytes[face] = std::move(*s);
-      else if (face == kRegular) log(std::string("text: no font found at ") + kFaceFiles[face].system);
+      if (auto c = readContent(kFaceFiles[face].content))
+        faceBytes[face] = std::move(*c);
+      else if (auto s = readFile(kFaceFiles[face].system))
+        faceBytes[face] = std::move(*s);
+      else if (face == kRegular)
+        log(std::string("text: no font found at ") + kFaceFiles[face].system);
     }
     return !faceBytes[face].empty();
   }
@@ -188,7 +194,8 @@ struct SdlImageSource::Impl {
     if (!f && (face == kBold || face == kItalic || face == kBoldItalic)) {
       // Without the styled files, let FreeType embolden or slant the regular face.
       if (TTF_Font* base = fontUncached(kRegular, px)) {
-        TTF_SetFontStyle(base, (face == kItalic ? 0 : TTF_STYLE_BOLD) | (face == kBold ? 0 : TTF_STYLE_ITALIC));
+        TTF_SetFontStyle(base,
+                         (face == kItalic ? 0 : TTF_STYLE_BOLD) | (face == kBold ? 0 : TTF_STYLE_ITALIC));
         f = base;
       }
     }
@@ -254,7 +261,8 @@ struct SdlImageSource::Impl {
   std::vector<Token> tokenize(const TextRequest& r) {
     std::vector<Token> tokens;
     auto piece = [&](Token& t, Face face, int px, Color c) -> Piece& {
-      if (t.pieces.empty() || t.pieces.back().face != face || t.pieces.back().px != px || !(t.pieces.back().color == c))
+      if (t.pieces.empty() || t.pieces.back().face != face || t.pieces.back().px != px ||
+          !(t.pieces.back().color == c))
         t.pieces.push_back({"", face, px, c, 0});
       return t.pieces.back();
     };
@@ -360,7 +368,8 @@ struct SdlImageSource::Impl {
 };
 
 SdlImageSource::SdlImageSource() : m(std::make_unique<Impl>()) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) log(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+  if (TTF_WasInit() == 0 && TTF_Init() != 0)
+    log(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
   m->ttfReady = TTF_WasInit() > 0;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
@@ -384,7 +393,8 @@ bool SdlImageSource::loadImage(const std::string& path, PixelImage& out) {
   if (!rgba) return false;
   out.resize(rgba->w, rgba->h);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(out.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+    std::memcpy(out.at(0, y),
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
   SDL_FreeSurface(rgba);
   return true;
@@ -399,7 +409,9 @@ bool SdlImageSource::renderText(const TextRequest& r, TextImage& out) {
   for (size_t i = 0; i < lines.size(); ++i)
     total += i + 1 < lines.size() ? static_cast<int>(std::lround(lines[i].skip * r.lineSpacing))
                                   : lines[i].ascent + lines[i].descent;
-  int top = r.vAlign == TextVAlign::Top ? 0 : r.vAlign == TextVAlign::Middle ? (r.boxHeight - total) / 2 : r.boxHeight - total;
+  int top = r.vAlign == TextVAlign::Top      ? 0
+            : r.vAlign == TextVAlign::Middle ? (r.boxHeight - total) / 2
+                                             : r.boxHeight - total;
 
   // The image covers just the laid-out lines (a short label in a wide box stays small), clipped to
   // the box when asked.
@@ -407,7 +419,9 @@ bool SdlImageSource::renderText(const TextRequest& r, TextImage& out) {
   std::vector<int> lineX(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     int w = lines[i].width;
-    lineX[i] = r.hAlign == TextHAlign::Left ? 0 : r.hAlign == TextHAlign::Center ? (r.boxWidth - w) / 2 : r.boxWidth - w;
+    lineX[i] = r.hAlign == TextHAlign::Left     ? 0
+               : r.hAlign == TextHAlign::Center ? (r.boxWidth - w) / 2
+                                                : r.boxWidth - w;
     minX = std::min(minX, lineX[i]);
     maxX = std::max(maxX, lineX[i] + w);
   }
@@ -430,7 +444,8 @@ bool SdlImageSource::renderText(const TextRequest& r, TextImage& out) {
   out.pixels.resize(std::max(1, maxX - minX), std::max(1, maxY - minY));
 
   int lastTop = top;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) lastTop += static_cast<int>(std::lround(lines[i].skip * r.lineSpacing));
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    lastTop += static_cast<int>(std::lround(lines[i].skip * r.lineSpacing));
   out.caretX = lineX.back() + lines.back().width + m->trailingSpace;
   out.caretY = lastTop;
   out.caretHeight = lines.back().ascent + lines.back().descent;
@@ -486,8 +501,9 @@ bool SdlImageSource::renderEmoji(const std::string& utf8, int pixelSize, PixelIm
 
 bool SdlImageSource::savePng(const std::string& path, const PixelImage& image) {
   if (image.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                         32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) log("screenshot: cannot write " + path + ": " + IMG_GetError());

@@ -64,7 +64,8 @@ SdlMixer::Chunk* SdlMixer::chunkFor(const AudioClip& clip, float pitch) {
   } else {
     const std::string& bytes = clip.fileBytes();
     auto c = std::make_unique<Chunk>();
-    if (!bytes.empty()) c->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!bytes.empty())
+      c->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!c->chunk) logOnce("mixer:" + base, "sound: cannot decode " + base + ": " + Mix_GetError());
     plain = c.get();
     m_chunks[base] = std::move(c);
@@ -93,7 +94,8 @@ SdlMixer::Chunk* SdlMixer::chunkFor(const AudioClip& clip, float pitch) {
 }
 
 bool SdlMixer::owns(VoiceId id, const Voice& v) const {
-  return v.channel >= 0 && static_cast<size_t>(v.channel) < m_channelVoice.size() && m_channelVoice[v.channel] == id;
+  return v.channel >= 0 && static_cast<size_t>(v.channel) < m_channelVoice.size() &&
+         m_channelVoice[v.channel] == id;
 }
 
 float SdlMixer::level(const Voice& v) const {
@@ -111,7 +113,8 @@ float SdlMixer::outputLevel(VoiceId id) const {
   return level(it->second);
 }
 
-void SdlMixer::play(VoiceId id, const AudioClip& clip, float volume, float pitch, bool loop, AudioGroup group) {
+void SdlMixer::play(VoiceId id, const AudioClip& clip, float volume, float pitch, bool loop,
+                    AudioGroup group) {
   if (!clip.loaded()) return;
   Chunk* c = chunkFor(clip, pitch);
   if (!c || !c->chunk) return;
@@ -124,7 +127,8 @@ void SdlMixer::play(VoiceId id, const AudioClip& clip, float volume, float pitch
     channel = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
     if (channel < 0) return;
   }
-  if (static_cast<size_t>(channel) >= m_channelVoice.size()) m_channelVoice.resize(static_cast<size_t>(channel) + 1, 0);
+  if (static_cast<size_t>(channel) >= m_channelVoice.size())
+    m_channelVoice.resize(static_cast<size_t>(channel) + 1, 0);
   m_channelVoice[channel] = id;
   Voice v;
   v.channel = channel;
@@ -170,8 +174,10 @@ void SdlMixer::pause(VoiceId id, bool paused) {
   auto it = m_voices.find(id);
   if (it == m_voices.end() || !owns(id, it->second)) return;
   it->second.paused = paused;
-  if (paused) Mix_Pause(it->second.channel);
-  else if (!m_outputPaused) Mix_Resume(it->second.channel);
+  if (paused)
+    Mix_Pause(it->second.channel);
+  else if (!m_outputPaused)
+    Mix_Resume(it->second.channel);
 }
 
 void SdlMixer::setGroupVolume(AudioGroup group, float volume) {
@@ -216,8 +222,10 @@ void SdlMixer::pauseOutput(bool paused) {
   m_outputPaused = paused;
   for (auto& [id, v] : m_voices) {
     if (!owns(id, v)) continue;
-    if (paused) Mix_Pause(v.channel);
-    else if (!v.paused) Mix_Resume(v.channel);
+    if (paused)
+      Mix_Pause(v.channel);
+    else if (!v.paused)
+      Mix_Resume(v.channel);
   }
 }
 

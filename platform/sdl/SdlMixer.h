@@ -20,7 +20,8 @@ public:
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
 
-  void play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop, AudioGroup group) override;
+  void play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop,
+            AudioGroup group) override;
   void stop(VoiceId voice) override;
   void setVolume(VoiceId voice, float volume) override;
   void setPitch(VoiceId voice, float pitch) override;
@@ -47,7 +48,7 @@ private:
     int channel = -1;
     float volume = 1;
     AudioGroup group = AudioGroup::Effects;
-    float fade = 1;       // music fades; effects stay at 1
+    float fade = 1; // music fades; effects stay at 1
     float fadeTarget = 1;
     bool paused = false;
     bool loop = false;

@@ -26,7 +26,8 @@ namespace {
 
 bool makeContext(Window::Impl& w, bool gles) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -94,8 +95,10 @@ glm::ivec4 letterboxFor(glm::ivec2 drawable, float aspect) {
   if (drawable.x <= 0 || drawable.y <= 0) return {0, 0, 1, 1};
   float current = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
   int w = drawable.x, h = drawable.y;
-  if (current > aspect) w = std::max(1, static_cast<int>(std::lround(h * aspect)));
-  else h = std::max(1, static_cast<int>(std::lround(w / aspect)));
+  if (current > aspect)
+    w = std::max(1, static_cast<int>(std::lround(h * aspect)));
+  else
+    h = std::max(1, static_cast<int>(std::lround(w / aspect)));
   return {(drawable.x - w) / 2, (drawable.y - h) / 2, w, h};
 }
 
@@ -164,7 +167,8 @@ glm::ivec2 Window::screenSize() const {
 
 Vec2 Window::toScreen(Vec2 p, bool* inside) const {
   glm::ivec2 d = drawableSize(), pts = pointSize();
-  Vec2 scale(pts.x > 0 ? static_cast<float>(d.x) / pts.x : 1, pts.y > 0 ? static_cast<float>(d.y) / pts.y : 1);
+  Vec2 scale(pts.x > 0 ? static_cast<float>(d.x) / pts.x : 1,
+             pts.y > 0 ? static_cast<float>(d.y) / pts.y : 1);
   glm::ivec4 l = letterbox();
   float top = static_cast<float>(d.y - (l.y + l.w));
   Vec2 s(p.x * scale.x - static_cast<float>(l.x), p.y * scale.y - top);
@@ -172,9 +176,13 @@ Vec2 Window::toScreen(Vec2 p, bool* inside) const {
   return glm::clamp(s, Vec2(0), Vec2(static_cast<float>(l.z - 1), static_cast<float>(l.w - 1)));
 }
 
-void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(m->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(m->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(m->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(m->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 bool Window::setVsync(bool on) {
   // Adaptive sync first: a late frame tears instead of waiting a whole refresh.
@@ -185,6 +193,8 @@ bool Window::setVsync(bool on) {
 bool Window::gles() const { return m->gles; }
 
 uint32_t Window::id() const { return SDL_GetWindowID(m->window); }
+
+void Window::makeCurrent() { SDL_GL_MakeCurrent(m->window, m->context); }
 
 void Window::swap() { SDL_GL_SwapWindow(m->window); }
 

@@ -52,6 +52,8 @@ public:
   [[nodiscard]] uint32_t id() const;
 
   // ---- drawing ----
+  /// Makes this window's GL context the current one (when a program has more than one window).
+  void makeCurrent();
   void swap();
   /// SDL_GL_GetProcAddress, for the renderer's loader.
   static void* procAddress(const char* name);

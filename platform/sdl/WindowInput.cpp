@@ -161,20 +161,37 @@ void WindowInput::padButton(PadButton button, bool down) {
     if (down ? m_padKeysDown.insert(code).second : m_padKeysDown.erase(code) > 0) key(name, down);
   };
   switch (button) {
-  case PadButton::South: hold("Jump"); break;
+  case PadButton::South:
+    hold("Jump");
+    break;
   case PadButton::West:
-  case PadButton::North: hold("Action"); break;
+  case PadButton::North:
+    hold("Action");
+    break;
   case PadButton::LeftShoulder:
   case PadButton::RightShoulder:
-  case PadButton::LeftStick: hold("Sprint"); break;
+  case PadButton::LeftStick:
+    hold("Sprint");
+    break;
   case PadButton::East:
   case PadButton::Back:
-  case PadButton::Start: asKey("escape"); break;
-  case PadButton::DpadUp: asKey("up"); break;
-  case PadButton::DpadDown: asKey("down"); break;
-  case PadButton::DpadLeft: asKey("left"); break;
-  case PadButton::DpadRight: asKey("right"); break;
-  case PadButton::RightStick: break;
+  case PadButton::Start:
+    asKey("escape");
+    break;
+  case PadButton::DpadUp:
+    asKey("up");
+    break;
+  case PadButton::DpadDown:
+    asKey("down");
+    break;
+  case PadButton::DpadLeft:
+    asKey("left");
+    break;
+  case PadButton::DpadRight:
+    asKey("right");
+    break;
+  case PadButton::RightStick:
+    break;
   }
 }
 

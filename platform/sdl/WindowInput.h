@@ -22,8 +22,22 @@ class KeyboardPanel;
 class World;
 
 enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
-enum class PadButton { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
-                       DpadUp, DpadDown, DpadLeft, DpadRight };
+enum class PadButton {
+  South,
+  East,
+  West,
+  North,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  LeftStick,
+  RightStick,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight
+};
 
 class WindowInput {
 public:

@@ -39,9 +39,9 @@ TEST(MeshRendererBounds, tableOfShapes) {
     PrimitiveShape shape;
     Vec3 size;
   } cases[] = {
-      {PrimitiveShape::Box, {1, 1, 1}},      {PrimitiveShape::Sphere, {1, 1, 1}},
-      {PrimitiveShape::Capsule, {1, 2, 1}},  {PrimitiveShape::Cylinder, {1, 2, 1}},
-      {PrimitiveShape::Cone, {1, 1, 1}},     {PrimitiveShape::Plane, {10, 0, 10}},
+      {PrimitiveShape::Box, {1, 1, 1}},     {PrimitiveShape::Sphere, {1, 1, 1}},
+      {PrimitiveShape::Capsule, {1, 2, 1}}, {PrimitiveShape::Cylinder, {1, 2, 1}},
+      {PrimitiveShape::Cone, {1, 1, 1}},    {PrimitiveShape::Plane, {10, 0, 10}},
       {PrimitiveShape::Quad, {1, 1, 0}},
   };
   for (const Case& c : cases) {

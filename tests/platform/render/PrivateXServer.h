@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,8 @@ public:
     pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
+      // Its complaints about displays already taken while it looks for a free one are noise here.
+      if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);
       std::string fd = std::to_string(fds[1]);
       // -terminate: the server also goes when its last client does, so a crashed test leaves nothing.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",

@@ -1,3 +1,4 @@
+#ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 
 #include <cmath>
@@ -48,6 +49,7 @@ Display::~Display() {
 }
 
 PixelImage Display::draw(World& world, IVec2 size) {
+  m_window->makeCurrent();
   m_renderer->drawFrame(world, size);
   glm::ivec2 d = m_window->drawableSize();
   m_renderer->present(letterboxFor(d, 16.0f / 9.0f), d);
@@ -58,7 +60,8 @@ PixelImage Display::draw(World& world, IVec2 size) {
 }
 
 void Display::keep(const PixelImage& img, const std::string& name) {
-  if (const char* dir = std::getenv("LP_RENDER_SHOTS"); dir && *dir) m_images->savePng(std::string(dir) + "/" + name, img);
+  if (const char* dir = std::getenv("LP_RENDER_SHOTS"); dir && *dir)
+    m_images->savePng(std::string(dir) + "/" + name, img);
 }
 
 Rgb pixel(const PixelImage& img, int x, int y) {
@@ -71,7 +74,8 @@ Rgb pixel(const PixelImage& img, int x, int y) {
 Rgb pixel(const PixelImage& img, Vec2 p) { return pixel(img, static_cast<int>(p.x), static_cast<int>(p.y)); }
 
 float colourDistance(Rgb a, Rgb b) {
-  float dr = static_cast<float>(a.r - b.r), dg = static_cast<float>(a.g - b.g), db = static_cast<float>(a.b - b.b);
+  float dr = static_cast<float>(a.r - b.r), dg = static_cast<float>(a.g - b.g),
+        db = static_cast<float>(a.b - b.b);
   return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
@@ -89,3 +93,5 @@ int countNear(const PixelImage& img, Rgb c, float tolerance) {
 }
 
 } // namespace lp::testing
+
+#endif // LP_NO_WINDOW

@@ -3,11 +3,11 @@
 // Xvfb (software GL through Mesa), opens one window and one renderer, and reads back the pixels it drew.
 // Tests skip when Xvfb is not installed.
 
+#include "PrivateXServer.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlImageSource.h"
 #include "platform/sdl/Window.h"
-#include "PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ private:
 };
 
 /// Skips the test when there is no display.
-#define LP_REQUIRE_DISPLAY(var)                                                                        \
-  std::string lpWhy_;                                                                                  \
-  ::lp::testing::Display* var = ::lp::testing::Display::get(lpWhy_);                                   \
+#define LP_REQUIRE_DISPLAY(var)                                                                              \
+  std::string lpWhy_;                                                                                        \
+  ::lp::testing::Display* var = ::lp::testing::Display::get(lpWhy_);                                         \
   if (!var) GTEST_SKIP() << lpWhy_
 
 /// A colour read from a frame, 0..255 a channel.

@@ -25,8 +25,8 @@
 namespace lp::town {
 
 /// A part of a composed object: a child with one MeshRenderer.
-inline MeshRenderer* part(World& w, SceneObject* parent, const char* name, PrimitiveShape shape, Vec3 pos, Vec3 scale,
-                          Color c, Vec3 euler = {0, 0, 0}) {
+inline MeshRenderer* part(World& w, SceneObject* parent, const char* name, PrimitiveShape shape, Vec3 pos,
+                          Vec3 scale, Color c, Vec3 euler = {0, 0, 0}) {
   SceneObject* o = w.createObject(name, parent);
   o->setLocalPosition(pos);
   o->setLocalScale(scale);
@@ -50,7 +50,8 @@ inline SceneObject* mannequin(World& w, Vec3 pos, float yaw, Color shirt, Color 
   SceneObject* p = root(w, "Person", pos, yaw);
   part(w, p, "Body", PrimitiveShape::Capsule, {0, 1.15f, 0}, {0.46f, 0.34f, 0.3f}, shirt);
   part(w, p, "Head", PrimitiveShape::Sphere, {0, 1.62f, 0}, {0.3f, 0.32f, 0.3f}, skin);
-  part(w, p, "Hair", PrimitiveShape::Sphere, {0, 1.7f, -0.03f}, {0.31f, 0.2f, 0.31f}, {0.25f, 0.16f, 0.1f, 1});
+  part(w, p, "Hair", PrimitiveShape::Sphere, {0, 1.7f, -0.03f}, {0.31f, 0.2f, 0.31f},
+       {0.25f, 0.16f, 0.1f, 1});
   part(w, p, "LegL", PrimitiveShape::Capsule, {-0.11f, 0.43f, 0}, {0.17f, 0.42f, 0.17f}, trousers);
   part(w, p, "LegR", PrimitiveShape::Capsule, {0.11f, 0.43f, 0}, {0.17f, 0.42f, 0.17f}, trousers);
   part(w, p, "ArmL", PrimitiveShape::Capsule, {-0.3f, 1.12f, 0}, {0.12f, 0.3f, 0.12f}, shirt, {0, 0, -8});
@@ -68,7 +69,8 @@ inline SceneObject* car(World& w, Vec3 pos, float yaw, Color paint) {
   for (float x : {-0.85f, 0.85f})
     for (float z : {-1.3f, 1.3f})
       part(w, c, "Wheel", PrimitiveShape::Cylinder, {x, 0.36f, z}, {0.72f, 0.14f, 0.72f}, tyre, {0, 0, 90});
-  part(w, c, "Lights", PrimitiveShape::Box, {0, 0.6f, 2.01f}, {1.4f, 0.15f, 0.02f}, {1, 0.95f, 0.7f, 1})->unlit = true;
+  part(w, c, "Lights", PrimitiveShape::Box, {0, 0.6f, 2.01f}, {1.4f, 0.15f, 0.02f}, {1, 0.95f, 0.7f, 1})
+      ->unlit = true;
   return c;
 }
 
@@ -92,8 +94,8 @@ inline SceneObject* tree(World& w, Vec3 pos, float height = 3) {
   SceneObject* t = root(w, "Tree", pos, 0);
   part(w, t, "Trunk", PrimitiveShape::Cylinder, {0, height * 0.25f, 0}, {0.3f, height * 0.25f, 0.3f},
        {0.5f, 0.33f, 0.2f, 1});
-  part(w, t, "Leaves", PrimitiveShape::Sphere, {0, height * 0.7f, 0}, {height * 0.6f, height * 0.55f, height * 0.6f},
-       {0.3f, 0.68f, 0.32f, 1});
+  part(w, t, "Leaves", PrimitiveShape::Sphere, {0, height * 0.7f, 0},
+       {height * 0.6f, height * 0.55f, height * 0.6f}, {0.3f, 0.68f, 0.32f, 1});
   return t;
 }
 
@@ -124,27 +126,36 @@ inline Camera* street(World& w) {
 /// Houses, trees, people and cars along the street until `renderers` mesh renderers exist (300 in the
 /// benchmark). Returns how many were made.
 inline int fillStreet(World& w, int renderers) {
-  const Color walls[] = {{0.98f, 0.87f, 0.7f, 1}, {0.95f, 0.7f, 0.65f, 1}, {0.75f, 0.86f, 0.98f, 1},
-                         {0.99f, 0.96f, 0.88f, 1}, {0.8f, 0.92f, 0.8f, 1}};
+  const Color walls[] = {{0.98f, 0.87f, 0.7f, 1},
+                         {0.95f, 0.7f, 0.65f, 1},
+                         {0.75f, 0.86f, 0.98f, 1},
+                         {0.99f, 0.96f, 0.88f, 1},
+                         {0.8f, 0.92f, 0.8f, 1}};
   const Color roofs[] = {{0.75f, 0.3f, 0.25f, 1}, {0.35f, 0.4f, 0.5f, 1}, {0.55f, 0.35f, 0.25f, 1}};
-  const Color shirts[] = {{0.95f, 0.35f, 0.35f, 1}, {0.3f, 0.55f, 0.95f, 1}, {0.98f, 0.8f, 0.25f, 1},
-                          {0.55f, 0.8f, 0.4f, 1},   {0.75f, 0.45f, 0.85f, 1}};
+  const Color shirts[] = {{0.95f, 0.35f, 0.35f, 1},
+                          {0.3f, 0.55f, 0.95f, 1},
+                          {0.98f, 0.8f, 0.25f, 1},
+                          {0.55f, 0.8f, 0.4f, 1},
+                          {0.75f, 0.45f, 0.85f, 1}};
   const Color trousers[] = {{0.2f, 0.25f, 0.45f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.55f, 0.4f, 0.3f, 1}};
-  const Color paints[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.98f, 0.85f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}};
+  const Color paints[] = {
+      {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.98f, 0.85f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}};
   auto count = [&] { return static_cast<int>(w.findAllBehaviours<MeshRenderer>().size()); };
   for (int i = 0; count() < renderers; ++i) {
     float z = static_cast<float>(i) * 11.0f;
     for (float side : {-1.0f, 1.0f}) {
       int k = i * 2 + (side > 0);
-      house(w, {side * 13.0f, 0, z + 4}, {8, 5.0f + static_cast<float>(k % 3) * 2.5f, 7}, walls[k % 5], roofs[k % 3],
-            2 + k % 2, 3);
+      house(w, {side * 13.0f, 0, z + 4}, {8, 5.0f + static_cast<float>(k % 3) * 2.5f, 7}, walls[k % 5],
+            roofs[k % 3], 2 + k % 2, 3);
       if (count() >= renderers) break;
       tree(w, {side * 8.0f, 0, z}, 2.6f + static_cast<float>(k % 3) * 0.5f);
       mannequin(w, {side * 5.5f, 0.12f, z + 2}, side > 0 ? -90.0f : 90.0f, shirts[k % 5], trousers[k % 3]);
       if (count() >= renderers) break;
     }
-    if (i % 2 == 0) car(w, {2.0f, 0, z + 6}, 0, paints[(i / 2) % 4]);
-    else car(w, {-2.0f, 0, z + 1}, 180, paints[(i / 2 + 1) % 4]);
+    if (i % 2 == 0)
+      car(w, {2.0f, 0, z + 6}, 0, paints[(i / 2) % 4]);
+    else
+      car(w, {-2.0f, 0, z + 1}, 180, paints[(i / 2 + 1) % 4]);
   }
   // Everything past the budget goes: the count is exact, whatever the last object was.
   std::vector<MeshRenderer*> all = w.findAllBehaviours<MeshRenderer>();
@@ -196,8 +207,8 @@ inline Hud hud(World& w, SceneObject* player = nullptr) {
   Image* bar = ui(w, h.canvas, "TopBar", {0.5f, 1}, {0, -20}, {1860, 120})->addBehaviour<Image>();
   bar->sprite = "ui:rounded";
   bar->color = {0.1f, 0.12f, 0.2f, 0.72f};
-  h.coins = label(w, &bar->object(), "Coins", {0, 0.5f}, {40, 0}, {420, 100}, "<color=#ffd84a>\xE2\x98\x85 1,250</color> coins",
-                  54, TextAlign::MiddleLeft);
+  h.coins = label(w, &bar->object(), "Coins", {0, 0.5f}, {40, 0}, {420, 100},
+                  "<color=#ffd84a>\xE2\x98\x85 1,250</color> coins", 54, TextAlign::MiddleLeft);
   label(w, &bar->object(), "Objective", {0.5f, 0.5f}, {0, 0}, {900, 100},
         "Go to the <color=#7fe3ff>gym</color> before <b>6 pm</b>", 50);
   label(w, &bar->object(), "Timer", {1, 0.5f}, {-40, 0}, {300, 100}, "<color=#ff6b5e>01:45</color>", 60,
@@ -230,7 +241,8 @@ inline Hud hud(World& w, SceneObject* player = nullptr) {
   face->sprite = "ui:rounded";
   face->color = {0.98f, 0.6f, 0.15f, 1};
   h.go = face->object().addBehaviour<Button>();
-  label(w, &face->object(), "Label", {0.5f, 0.5f}, {0, 0}, {340, 140}, "<b>GO!</b>", 72)->color = {1, 1, 1, 1};
+  label(w, &face->object(), "Label", {0.5f, 0.5f}, {0, 0}, {340, 140}, "<b>GO!</b>", 72)->color = {1, 1, 1,
+                                                                                                   1};
   return h;
 }
 

@@ -1,6 +1,7 @@
 // What the window hears reaching the game: the mouse as finger 0, touch fingers with their own ids,
 // keys by name without auto-repeat, the controller on the shared axes and buttons, the on-screen
 // keyboard taking the taps that land on it, and window points mapped through the letterbox.
+#ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 
 #include "platform/input/Input.h"
@@ -105,11 +106,12 @@ TEST_F(WindowInputTest, keysArriveOnceAndLosingFocusLetsGoOfEverything) {
   frame();
   EXPECT_FALSE(input->getKey("w"));
   EXPECT_FALSE(input->getKey("escape"));
-  for (const Touch& t : input->touches()) EXPECT_TRUE(t.phase == TouchPhase::Cancelled || t.phase == TouchPhase::Ended);
+  for (const Touch& t : input->touches())
+    EXPECT_TRUE(t.phase == TouchPhase::Cancelled || t.phase == TouchPhase::Ended);
 }
 
 TEST_F(WindowInputTest, aControllerDrivesTheSameAxesAndButtons) {
-  in.padAxis(PadAxis::LeftX, 0.1f); // inside the dead zone
+  in.padAxis(PadAxis::LeftX, 0.1f);  // inside the dead zone
   in.padAxis(PadAxis::LeftY, -1.0f); // pushed forward: the stick reports y down
   in.padButton(PadButton::South, true);
   frame();
@@ -233,13 +235,14 @@ TEST(WindowLetterbox, picturesKeepTheLandscapeShapeInAnyWindow) {
     glm::ivec2 drawable;
     glm::ivec4 box;
   } cases[] = {
-      {{1280, 720}, {0, 0, 1280, 720}},   // exactly 16:9
-      {{1600, 720}, {160, 0, 1280, 720}}, // wider: bars left and right
+      {{1280, 720}, {0, 0, 1280, 720}},    // exactly 16:9
+      {{1600, 720}, {160, 0, 1280, 720}},  // wider: bars left and right
       {{1280, 1024}, {0, 152, 1280, 720}}, // taller: bars above and below
-      {{2560, 1440}, {0, 0, 2560, 1440}}, // a high-DPI window of the same shape
-      {{0, 0}, {0, 0, 1, 1}},             // minimised
+      {{2560, 1440}, {0, 0, 2560, 1440}},  // a high-DPI window of the same shape
+      {{0, 0}, {0, 0, 1, 1}},              // minimised
   };
-  for (const Case& c : cases) EXPECT_EQ(letterboxFor(c.drawable, 16.0f / 9.0f), c.box) << c.drawable.x << "x" << c.drawable.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(letterboxFor(c.drawable, 16.0f / 9.0f), c.box) << c.drawable.x << "x" << c.drawable.y;
 }
 
 TEST(WindowLetterbox, windowPointsMapToScreenPixelsInsideTheBars) {
@@ -257,3 +260,5 @@ TEST(WindowLetterbox, windowPointsMapToScreenPixelsInsideTheBars) {
   EXPECT_FALSE(inside);
   EXPECT_EQ(p, Vec2(0, 0)); // clamped to the picture
 }
+
+#endif // LP_NO_WINDOW

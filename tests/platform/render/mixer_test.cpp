@@ -1,5 +1,6 @@
 // The sound output: voices start and stop by id, the volumes apply to playing voices at once, and music
 // fades in when it starts and out when it stops. Played on SDL's silent audio driver.
+#ifndef LP_NO_WINDOW
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Content.h"
 #include "platform/sdl/SdlMixer.h"
@@ -35,7 +36,8 @@ void writeTone(const std::string& root, const std::string& name, float seconds) 
   u16(16);
   f.write("data", 4);
   u32(frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+  for (uint32_t i = 0; i < frames; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
 }
 
 class MixerTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST_F(MixerTest, aClipThatCannotBeReadPlaysNothing) {
   EXPECT_EQ(mixer->voiceCount(), 0u);
   EXPECT_EQ(mixer->outputLevel(3), -1.0f);
 }
+
+#endif // LP_NO_WINDOW

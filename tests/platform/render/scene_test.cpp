@@ -1,5 +1,6 @@
 // The 3D picture: cameras, meshes, materials, transparency, the sun's shadow, fog and particles, checked
 // by reading back the pixels of a real frame.
+#ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 
 #include "platform/core/Content.h"
@@ -9,6 +10,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEmitter.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/services/MinimapOverlay.h"
 
 #include <filesystem>
 
@@ -58,9 +60,12 @@ int dominant(Rgb c) {
 TEST(Scene, boxesShowTheirOwnColoursOverTheSky) {
   LP_REQUIRE_DISPLAY(display);
   World w;
-  MeshRenderer* red = addShape(w, "Red", PrimitiveShape::Box, {-2.2f, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.15f, 0.15f, 1});
-  MeshRenderer* green = addShape(w, "Green", PrimitiveShape::Sphere, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.15f, 0.8f, 0.2f, 1});
-  MeshRenderer* blue = addShape(w, "Blue", PrimitiveShape::Cylinder, {2.2f, 0, 0}, {1.2f, 0.8f, 1.2f}, {0.15f, 0.3f, 0.95f, 1});
+  MeshRenderer* red =
+      addShape(w, "Red", PrimitiveShape::Box, {-2.2f, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.15f, 0.15f, 1});
+  MeshRenderer* green =
+      addShape(w, "Green", PrimitiveShape::Sphere, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.15f, 0.8f, 0.2f, 1});
+  MeshRenderer* blue = addShape(w, "Blue", PrimitiveShape::Cylinder, {2.2f, 0, 0}, {1.2f, 0.8f, 1.2f},
+                                {0.15f, 0.3f, 0.95f, 1});
   Camera* cam = addCamera(w, {0, 3, -7}, {0, 0, 0});
   addSun(w);
   PixelImage img = display->draw(w, kSize);
@@ -90,8 +95,8 @@ TEST(Scene, theActiveCameraWithTheHighestDepthDrawsLastAndViewportsStayInTheirCo
   corner->viewport = {0.75f, 0.75f, 0.25f, 0.25f}; // top right: y grows upwards
 
   PixelImage img = display->draw(w, kSize);
-  EXPECT_LT(colourDistance(pixel(img, 5, kSize.y - 5), {0, 0, 255}), 3);   // bottom left: the deeper camera
-  EXPECT_LT(colourDistance(pixel(img, kSize.x - 5, 5), {0, 255, 0}), 3);   // top right: the corner camera
+  EXPECT_LT(colourDistance(pixel(img, 5, kSize.y - 5), {0, 0, 255}), 3); // bottom left: the deeper camera
+  EXPECT_LT(colourDistance(pixel(img, kSize.x - 5, 5), {0, 255, 0}), 3); // top right: the corner camera
   EXPECT_LT(colourDistance(pixel(img, kSize.x - 5, kSize.y - 5), {0, 0, 255}), 3);
 
   high->object().setActive(false);
@@ -136,7 +141,6 @@ TEST(Scene, transparentSurfacesBlendOverWhatIsBehindThem) {
   Rgb mixed = pixel(display->draw(w, kSize), c);
   EXPECT_NEAR(mixed.r, 128, 4);
   EXPECT_NEAR(mixed.b, 128, 4);
-
 }
 
 TEST(Scene, theLaterRenderQueueDrawsOnTop) {
@@ -283,3 +287,29 @@ TEST(Scene, everyShaderCompilesAsDesktopAndAsMobileGlsl) {
   LP_REQUIRE_DISPLAY(display);
   EXPECT_EQ(display->renderer().checkShaderDialects(), "");
 }
+
+TEST(Scene, theMinimapShowsThingsWhereItsOverlaySaysTheyAre) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Camera* cam = addCamera(w, {0, 2, -6}, {0, 0, 0});
+  cam->object().setEulerAngles({15, 35, 0}); // turned, so the map turns with it
+  MeshRenderer* red = addShape(w, "Red", PrimitiveShape::Box, {8, 0, 6}, {3, 1, 3}, {1, 0, 0, 1});
+  MeshRenderer* blue = addShape(w, "Blue", PrimitiveShape::Box, {-6, 0, -9}, {3, 1, 3}, {0, 0, 1, 1});
+  SceneObject* player = w.createObject("Player");
+  auto* map = w.createObject("Map")->addBehaviour<MinimapOverlay>();
+  map->camera = cam;
+  map->target = player;
+  map->zoom = 40;
+  map->size = 0.5f;
+  PixelImage img = display->draw(w, kSize);
+  display->keep(img, "minimap.png");
+  EXPECT_LT(colourDistance(pixel(img, map->mapPoint(red->bounds().center, kScreen)), {255, 0, 0}), 3);
+  EXPECT_LT(colourDistance(pixel(img, map->mapPoint(blue->bounds().center, kScreen)), {0, 0, 255}), 3);
+  // Without an overlay there is no map: the same corner shows the sky.
+  map->setEnabled(false);
+  img = display->draw(w, kSize);
+  EXPECT_LT(colourDistance(pixel(img, map->mapPoint(red->bounds().center, kScreen)), toRgb(cam->background)),
+            3);
+}
+
+#endif // LP_NO_WINDOW

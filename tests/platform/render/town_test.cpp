@@ -1,5 +1,6 @@
 // A whole street with its HUD, as a level shows it: the picture is colourful, the HUD reads on top of
 // it and its button answers a finger. Set LP_RENDER_SHOTS to a folder to keep the frames as PNG files.
+#ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 #include "TownKit.h"
 
@@ -34,7 +35,8 @@ TEST(Town, aStreetWithItsHudIsColourfulAndItsButtonAnswers) {
   Input::of(w)->setScreenSize(Vec2(size));
   town::street(w);
   EXPECT_EQ(town::fillStreet(w, 300), 300);
-  SceneObject* player = town::mannequin(w, {1.5f, 0, -4}, 10, {0.98f, 0.5f, 0.2f, 1}, {0.2f, 0.25f, 0.45f, 1});
+  SceneObject* player =
+      town::mannequin(w, {1.5f, 0, -4}, 10, {0.98f, 0.5f, 0.2f, 1}, {0.2f, 0.25f, 0.45f, 1});
   SceneObject* chimney = w.createObject("Smoke");
   chimney->setPosition({-13, 9, 10});
   w.beginConstruction();
@@ -53,7 +55,8 @@ TEST(Town, aStreetWithItsHudIsColourfulAndItsButtonAnswers) {
   display->keep(img, "town.png");
   EXPECT_GE(distinctColours(img), 10);
   EXPECT_GT(display->renderer().stats().meshes, 100); // most of the street is in view
-  EXPECT_LT(display->renderer().stats().meshes, 300 + 8 + 300); // the far end is culled (the minimap sees more)
+  EXPECT_LT(display->renderer().stats().meshes,
+            300 + 8 + 300); // the far end is culled (the minimap sees more)
   EXPECT_GT(display->renderer().stats().particles, 30);
 
   Rect go = hud.go->object().get<RectTransform>()->screenRect();
@@ -67,3 +70,5 @@ TEST(Town, aStreetWithItsHudIsColourfulAndItsButtonAnswers) {
   EXPECT_GT(colourDistance(normal, tinted), 20);
   EXPECT_LT(tinted.r, normal.r);
 }
+
+#endif // LP_NO_WINDOW

@@ -1,6 +1,7 @@
 // UI drawing: images, buttons with their tints, colour-tagged text, emoji pictures, fills and the screen
 // fader, read back from a real frame. The canvas is the game's 1920 x 1080 reference on a 640 x 360
 // frame, so every canvas unit is a third of a pixel.
+#ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 
 #include "platform/core/SceneObject.h"
@@ -45,7 +46,8 @@ public:
     img->color = c;
     return img;
   }
-  Text* text(SceneObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& s, int fontSize) {
+  Text* text(SceneObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& s,
+             int fontSize) {
     Text* t = panel(parent, name, centre, size)->addBehaviour<Text>();
     t->text = s;
     t->fontSize = fontSize;
@@ -66,7 +68,8 @@ public:
 
 // Pixels near `c` inside a canvas rectangle given by centre and size.
 int countIn(const PixelImage& img, Vec2 centre, Vec2 size, Rgb c, float tolerance) {
-  Vec2 lo = UiScreen::at(centre + Vec2(-size.x, size.y) / 2.0f), hi = UiScreen::at(centre + Vec2(size.x, -size.y) / 2.0f);
+  Vec2 lo = UiScreen::at(centre + Vec2(-size.x, size.y) / 2.0f),
+       hi = UiScreen::at(centre + Vec2(size.x, -size.y) / 2.0f);
   int n = 0;
   for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
     for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
@@ -225,8 +228,10 @@ TEST(Ui, aFocusedFieldBlinksItsCaretAndTheKeyboardCoversTheBottomOfTheScreen) {
     for (int x = 0; x < kSize.x; ++x) {
       if (colourDistance(pixel(a, x, y), pixel(b, x, y)) < 10) continue;
       Vec2 p(x + 0.5f, y + 0.5f);
-      if (r.contains(p)) ++inField;
-      else if (!strip.contains(p)) ++elsewhere; // the keyboard's own preview blinks too
+      if (r.contains(p))
+        ++inField;
+      else if (!strip.contains(p))
+        ++elsewhere; // the keyboard's own preview blinks too
     }
   EXPECT_GT(inField, 20);
   EXPECT_EQ(elsewhere, 0);
@@ -235,3 +240,5 @@ TEST(Ui, aFocusedFieldBlinksItsCaretAndTheKeyboardCoversTheBottomOfTheScreen) {
   PixelImage done = s.draw(display);
   EXPECT_LT(colourDistance(pixel(done, low), toRgb(kBackdrop)), 3);
 }
+
+#endif // LP_NO_WINDOW

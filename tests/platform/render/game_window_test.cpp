@@ -1,0 +1,114 @@
+// The game's window as the program drives it: one world frame per call with the hook before it, no
+// frames while the window is hidden or unfocused (and no leap in time after), the frame cap, and the
+// screenshot of the last frame.
+#ifndef LP_NO_WINDOW
+#include "RenderTestKit.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/ui/Ui.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using namespace lp;
+using namespace lp::testing;
+
+namespace {
+
+std::unique_ptr<GameWindow> openWindow(World& w, float fixedDt, bool pauseOnFocusLoss = true) {
+  GameWindowConfig c;
+  c.window.width = 320;
+  c.window.height = 180;
+  c.window.vsync = false;
+  c.sound = false;
+  c.fixedDeltaTime = fixedDt;
+  c.pauseOnFocusLoss = pauseOnFocusLoss;
+  std::string why;
+  auto g = GameWindow::open(w, c, why);
+  EXPECT_TRUE(g) << why;
+  return g;
+}
+
+} // namespace
+
+TEST(GameWindow, runsOneFrameACallAfterTheHookAndStopsWhenTheHookSaysSo) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  installUi(w);
+  w.createObject("Camera")->addBehaviour<Camera>()->background = {1, 0.5f, 0, 1};
+  auto g = openWindow(w, 0.02f);
+  ASSERT_TRUE(g);
+  std::vector<uint64_t> seen;
+  auto hook = [&](World& world) {
+    seen.push_back(world.time().frameCount);
+    return seen.size() < 3;
+  };
+  EXPECT_TRUE(g->frame(hook));
+  EXPECT_TRUE(g->frame(hook));
+  EXPECT_FALSE(g->frame(hook)); // the third call's hook ends the run before its frame
+  EXPECT_EQ(seen, (std::vector<uint64_t>{0, 1, 2}));
+  EXPECT_EQ(g->framesRun(), 2u);
+  EXPECT_NEAR(w.time().time, 0.04, 1e-6); // exactly the fixed steps
+
+  std::string file = (std::filesystem::temp_directory_path() / "lp_window_shot.png").string();
+  std::filesystem::remove(file);
+  ASSERT_TRUE(g->saveScreenshot(file));
+  EXPECT_GT(std::filesystem::file_size(file), 100u);
+
+  w.requestQuit();
+  EXPECT_FALSE(g->frame());
+}
+
+TEST(GameWindow, aHiddenOrUnfocusedWindowStopsTheClockWithoutALeapAfter) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  installUi(w);
+  auto g = openWindow(w, 0); // real time
+  ASSERT_TRUE(g);
+  g->frame();
+  uint64_t frames = w.time().frameCount;
+  g->visibilityChanged(false);
+  EXPECT_TRUE(g->paused());
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_TRUE(g->frame()); // still running, only not playing
+  EXPECT_EQ(w.time().frameCount, frames);
+  g->visibilityChanged(true);
+  EXPECT_FALSE(g->paused());
+  g->frame();
+  EXPECT_EQ(w.time().frameCount, frames + 1);
+  EXPECT_LT(w.time().unscaledDeltaTime, 0.2f); // not the quarter second it was hidden
+
+  g->focusChanged(false);
+  EXPECT_TRUE(g->paused());
+  g->frame();
+  EXPECT_EQ(w.time().frameCount, frames + 1);
+  g->focusChanged(true);
+  EXPECT_FALSE(g->paused());
+
+  auto scripted = openWindow(w, 1.0f / 60, false); // a script's window keeps playing without the focus
+  ASSERT_TRUE(scripted);
+  scripted->focusChanged(false);
+  EXPECT_FALSE(scripted->paused());
+}
+
+TEST(GameWindow, theFrameCapHoldsFramesBackToTheTargetRate) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  installUi(w);
+  auto g = openWindow(w, 1.0f / 60);
+  ASSERT_TRUE(g);
+  w.time().targetFrameRate = 20;
+  auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+    g->frame();
+    g->waitForNextFrame();
+  }
+  // However slow the machine, never more than the cap allows (half a second at 20 a second, plus one).
+  EXPECT_LE(g->framesRun(), 12u);
+  EXPECT_GE(g->framesRun(), 1u);
+}
+
+#endif // LP_NO_WINDOW
