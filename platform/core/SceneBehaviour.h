@@ -9,6 +9,7 @@
 //   onDestroy    once, when it is destroyed (only if it was awoken)
 // A hook a class does not override is never visited. Overrides never call the base hook.
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimedRoutine.h"
 #include "platform/core/Type.h"
@@ -28,6 +29,10 @@ class SceneBehaviour : public EngineObject {
 public:
   SceneBehaviour() = default;
   ~SceneBehaviour() override = default;
+
+  // Behaviours come from pools (BlockPool.h), so the ones a frame walks are packed together.
+  static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { pool::release(p, bytes); }
 
   // ---- life cycle hooks (public so the registry can tell which ones a class overrides) ----
   virtual void awake() {}
