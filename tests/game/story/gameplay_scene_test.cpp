@@ -1,0 +1,158 @@
+// The shipped gameplay scene: thirty level roots in one scene, the selected one switched on and wired
+// to the shared HUD and player, and a placeholder level played through to its success popup.
+#include "game/audio/AudioManager.h"
+#include "game/level/CheckPointSystem.h"
+#include "game/level/GameManager.h"
+#include "game/level/HUD_PopupManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelSetup.h"
+#include "game/level/ObjectiveManager.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneFile.h"
+#include "platform/input/TouchInput.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLevels = 30;
+
+std::string levelName(int n) { return (n < 10 ? "Level0" : "Level") + std::to_string(n); }
+
+/// The game's world, as the program makes it, with the gameplay scene loaded for level `key`.
+struct Gameplay {
+  lp::World world;
+  bool loaded = false;
+  std::string error;
+
+  explicit Gameplay(int key) {
+    lp::Log::reset();
+    lp::Log::setQuiet(true);
+    lp::installSceneFiles(world);
+    lp::installUi(world);
+    lp::installPhysics(world);
+    lp::installNavigation(world);
+    lp::installAnimation(world);
+    lp::installAudio(world);
+    world.prefs().setInt("key", key);
+    world.prefs().setInt("openlevel", key);
+    loaded = world.loadSceneNow("Gameplay", &error);
+  }
+  void run(float seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) world.frame(1.0f / 60);
+  }
+  [[nodiscard]] game::LevelManager* level() const {
+    lp::SceneObject* o = world.findWithTag("LevelManager");
+    return o ? o->get<game::LevelManager>() : nullptr;
+  }
+  [[nodiscard]] std::string logText() const {
+    std::string all;
+    for (const std::string& l : lp::Log::since(0)) all += l + "\n";
+    return all;
+  }
+};
+
+} // namespace
+
+TEST(GameplayScene, everyLevelRootIsAWholeLevelWiredToTheSharedHudAndPlayerAndItsMarkerIsInReach) {
+  Gameplay g(1);
+  ASSERT_TRUE(g.loaded) << g.error;
+  lp::SceneObject* levels = g.world.find("Levels");
+  ASSERT_TRUE(levels);
+  auto* pick = levels->get<game::lvl>();
+  ASSERT_TRUE(pick);
+  ASSERT_EQ(pick->lvls.size(), size_t(kLevels));
+  for (int n = 1; n <= kLevels; ++n) {
+    SCOPED_TRACE(n);
+    lp::SceneObject* root = pick->lvls[size_t(n - 1)].get();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name(), levelName(n)) << "roots in level order";
+    EXPECT_EQ(root->tag(), "LevelManager");
+    auto* lm = root->get<game::LevelManager>();
+    ASSERT_TRUE(lm);
+    EXPECT_TRUE(lm->gameManager && lm->hudPopupManager && lm->AudioManager && lm->typr);
+    EXPECT_TRUE(lm->Player && lm->PlayerCamera && lm->EventCamera && lm->playeraforanim);
+    ASSERT_TRUE(lm->objectiveManager);
+    EXPECT_EQ(&lm->objectiveManager->object(), root) << "its own objective list";
+    EXPECT_GE(lm->objectiveManager->getObjectivesCount(), 1);
+    EXPECT_FALSE(lm->LevelDescription.empty());
+    EXPECT_EQ(root->getAllInChildren<game::CheckPointSystem>(true).empty(), false);
+  }
+
+  // Each placeholder's marker is a straight walk up the street from its start.
+  g.run(0.05f);
+  auto& physics = lp::installPhysics(g.world);
+  g.world.findWithTag("Player")->setPosition({0, 100, 0}); // out of the way of every street
+  for (int n = 1; n <= kLevels; ++n) {
+    SCOPED_TRACE(n);
+    lp::SceneObject* root = pick->lvls[size_t(n - 1)].get();
+    lp::SceneObject* start = root->findChild("PlayerStart");
+    lp::SceneObject* marker = root->findChild("Checkpoints/Marker");
+    if (!start || !marker) continue; // a level that is built has its own playthrough
+    lp::Vec3 to = marker->position() - start->position();
+    to.y = 0;
+    EXPECT_GT(glm::dot(start->forward(), glm::normalize(to)), 0.999f) << "the start faces its marker";
+    lp::RaycastHit hit;
+    const bool blocked = physics.sphereCast(start->position() + lp::Vec3{0, 0.9f, 0}, 0.35f,
+                                            glm::normalize(to), hit, glm::length(to));
+    EXPECT_FALSE(blocked) << "in the way: " << (hit.object() ? hit.object()->path() : "");
+  }
+}
+
+TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
+  for (int key : {1, 15, 30}) {
+    SCOPED_TRACE("key " + std::to_string(key));
+    Gameplay g(key);
+    ASSERT_TRUE(g.loaded) << g.error;
+    g.run(0.1f);
+    const std::string log = g.logText();
+    EXPECT_EQ(log.find("is not set"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has no"), std::string::npos) << log;
+
+    game::LevelManager* lm = g.level();
+    ASSERT_TRUE(lm);
+    EXPECT_EQ(lm->object().name(), levelName(key));
+    EXPECT_EQ(g.world.findAllWithTag("LevelManager").size(), 1u) << "the other roots stay off";
+    EXPECT_EQ(game::LevelManager::instance.get(), lm);
+    ASSERT_TRUE(game::GameManager::Instance);
+    EXPECT_EQ(game::GameManager::Instance->levelManager.get(), lm);
+    EXPECT_EQ(lm->LevelNumber, key);
+    EXPECT_EQ(lm->ObjectiveName, "reach the marker");
+
+    lp::SceneObject* marker = g.world.findWithTag("CP");
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->isChildOf(lm->object())) << "the arrow's checkpoint belongs to the live level";
+    lp::SceneObject* player = g.world.findWithTag("Player");
+    ASSERT_TRUE(player);
+    lp::SceneObject* arrow = g.world.find("GuidanceArrow");
+    ASSERT_TRUE(arrow);
+    lp::Vec3 toMarker = marker->position() - arrow->position();
+    EXPECT_GT(glm::dot(arrow->forward(), glm::normalize(toMarker)), 0.999f) << "the arrow points at it";
+
+    // Through the description to OK, then walk ahead to the marker. One level stands for all: every
+    // marker lies straight up the street from its start (checked above).
+    if (key != 15) continue;
+    auto* hud = game::HUD_PopupManager::Instance.get();
+    ASSERT_TRUE(hud);
+    g.run(6);
+    ASSERT_TRUE(hud->StartOKButton->object().activeInHierarchy());
+    hud->StartOKButton->press();
+    lp::TouchInput::of(g.world)->setAxis("Vertical", 1);
+    g.run(6);
+    lp::TouchInput::of(g.world)->setAxis("Vertical", 0);
+    g.run(1.5f);
+    EXPECT_TRUE(hud->LevelUpPopup->activeInHierarchy());
+    EXPECT_FALSE(hud->LevelFailPopup->activeInHierarchy());
+    EXPECT_EQ(g.world.prefs().getInt("openlevel"), key + 1);
+  }
+}
