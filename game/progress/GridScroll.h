@@ -1,7 +1,7 @@
 #pragma once
 // Scrolls a grid that is wider than the screen: a scrollbar's value from 0 to 1 moves `content` to the
 // left by up to `distance` canvas units, and dragging the grid with a finger moves the scrollbar. The
-// level-selection screen uses it for its 30 buttons; the screen's edges hide what is scrolled away.
+// level-selection screen uses it for its 30 buttons; the viewport's mask hides what is scrolled away.
 
 #include "platform/core/Math.h"
 #include "platform/core/SceneBehaviour.h"

@@ -1,5 +1,6 @@
 // Reaching what is on screen the way a player's finger does: through the event system's hit test, so a
-// popup over a button, a disabled canvas or a non-interactable button stops a scripted tap too.
+// popup over a button, a disabled canvas, a non-interactable button or a list's mask stops a scripted tap
+// too.
 #include "platform/automation/ScriptWidgets.h"
 
 #include "platform/automation/ScriptQueries.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/DrawList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -95,6 +97,12 @@ TouchPoint touchPointOf(const World& world, const SceneObject& target, Vec2 scre
 
   TouchPoint point = pointOf(world, target, screen);
   if (!point.ok) return point;
+
+  // The hit test skips what a mask cuts away, so it would name whatever lies behind; name the mask.
+  if (isWidget)
+    if (const RectMask* mask = RectMask::hiding(target, point.pixel))
+      return failed("it is cut away by the mask of " + mask->object().path() + " at " +
+                    pixelText(point.pixel));
 
   EventSystem* events = EventSystem::of(world);
   if (!events) return isWidget ? failed("the world has no event system") : point;

@@ -31,7 +31,8 @@ struct TouchPoint {
 [[nodiscard]] TouchPoint pointOf(const World& world, const SceneObject& target, Vec2 screen);
 
 /// Where a finger taps `target`, checking that the touch would reach it: it is active, its canvas is enabled,
-/// its button (if any) is enabled and interactable, and nothing else is hit first at that point.
+/// its button (if any) is enabled and interactable, no mask above it cuts that point away, and nothing
+/// else is hit first there.
 /// `needInteractable` is off for drags, whose source need not be a button.
 [[nodiscard]] TouchPoint touchPointOf(const World& world, const SceneObject& target, Vec2 screen,
                                       bool needInteractable = true);

@@ -1,5 +1,6 @@
 // Every UI canvas from the toolkit's draw list (images with their fills, text), then the screen overlays
-// (the fader) on top. Quads sharing a texture go out in one draw call.
+// (the fader) on top. Quads sharing a texture and a mask's cut go out in one draw call; the cut is the
+// scissor test.
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Gl.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lp {
 
@@ -254,14 +256,31 @@ void Renderer::Impl::drawUi(World& world, IVec2 screen) {
   };
 
   unsigned current = 0;
+  // The scissor box of the quads queued so far; none while they are drawn whole.
+  std::optional<glm::ivec4> scissor;
+  auto cutTo = [&](const std::optional<Rect>& clip) {
+    std::optional<glm::ivec4> box;
+    if (clip) box = scissorBox(*clip, screen);
+    if (box == scissor) return;
+    flushUi(current, screen);
+    scissor = box;
+    if (box) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(box->x, box->y, box->z, box->w);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  };
   bool keyboardDrawn = false;
   for (const DrawItem& item : list) {
     if (item.kind == DrawItem::Kind::ScreenFill && keyboardOpen && !keyboardDrawn) {
       // The keyboard sits over every canvas but under the fader.
+      cutTo(std::nullopt);
       drawKeyboard(world, screen, current);
       keyboardDrawn = true;
     }
     if (item.color.a <= 0) continue;
+    cutTo(item.clip);
     switch (item.kind) {
     case DrawItem::Kind::Image: {
       const GpuTexture& tex = textures.get(item.sprite);
@@ -322,6 +341,7 @@ void Renderer::Impl::drawUi(World& world, IVec2 screen) {
       queueRect(caretRect({x, y}, px * 1.17f, px), text.color, current, screen);
     }
   }
+  cutTo(std::nullopt);
   if (keyboardOpen && !keyboardDrawn) drawKeyboard(world, screen, current);
   flushUi(current, screen);
   glDisable(GL_BLEND);

@@ -92,4 +92,17 @@ std::vector<std::array<Vec2, 3>> radialFillTriangles(FillMethod method, int orig
   return tris;
 }
 
+glm::ivec4 scissorBox(const Rect& clip, glm::ivec2 frame) {
+  // The first pixel whose centre lies at or past `v`, kept within the frame (NaN reads as 0).
+  auto edge = [](float v, int size) {
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<float>(size)) return size;
+    return static_cast<int>(std::ceil(v - 0.5f));
+  };
+  const int x0 = edge(clip.x, frame.x), x1 = std::max(x0, edge(clip.x + clip.width, frame.x));
+  const int y0 = edge(clip.y, frame.y), y1 = std::max(y0, edge(clip.y + clip.height, frame.y));
+  // GL counts the frame image's rows from the bottom.
+  return {x0, frame.y - y1, x1 - x0, y1 - y0};
+}
+
 } // namespace lp

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UiTree.h"
 
 #include <cmath>
@@ -21,6 +22,12 @@ std::vector<DrawItem> drawList(World& world) {
     item.object = &g->object();
     item.corners = w.corners;
     item.bounds = quadBounds(w.corners);
+    if (w.clip) {
+      // A widget scrolled out of its list's window leaves nothing to draw.
+      const Rect seen = intersect(*w.clip, item.bounds);
+      if (seen.width <= 0 || seen.height <= 0) continue;
+    }
+    item.clip = w.clip;
     item.color = c;
     item.sortOrder = w.sortOrder;
     if (const auto* img = dynamic_cast<const Image*>(g)) {

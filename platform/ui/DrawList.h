@@ -7,6 +7,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct DrawItem {
   Rect bounds;                   ///< the corners' bounding box
   Color color;                   ///< tint with state and canvas-group alpha applied
   int sortOrder = 0;             ///< of the canvas it draws in
+  std::optional<Rect> clip;      ///< screen pixels the masks above it cut it to; none: drawn whole
 
   // Image: the sprite by name (empty: a plain colour) and its fill.
   std::string sprite;
@@ -41,8 +43,8 @@ struct DrawItem {
   TextAlign alignment = TextAlign::UpperLeft;
 };
 
-/// Lays out every canvas and lists the widgets that draw (alpha above 0), bottom first, followed by the
-/// screen overlays (the fader). Empty before installUi.
+/// Lays out every canvas and lists the widgets that draw (alpha above 0, not cut away entirely by a mask),
+/// bottom first, followed by the screen overlays (the fader). Empty before installUi.
 [[nodiscard]] std::vector<DrawItem> drawList(World& world);
 
 /// Something drawn over every canvas. A behaviour implementing it registers with the event system.

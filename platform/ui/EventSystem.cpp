@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ScreenKeyboard.h"
 #include "platform/ui/Selectable.h"
 
@@ -140,6 +141,8 @@ EventSystem::Hit EventSystem::raycast(Vec2 position, const SceneObject* exclude)
   for (auto it = m_widgets.rbegin(); it != m_widgets.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget || !it->blocksRaycasts || !g->isActiveAndEnabled()) continue;
+    // The part of a widget a mask cuts away is not there for the finger either.
+    if (clipHides(it->clip, position)) continue;
     SceneObject* o = &g->object();
     if (!excluded(o) && quadContains(it->corners, position)) return {o, true};
   }

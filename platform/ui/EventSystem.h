@@ -6,8 +6,9 @@
 // the on-screen keyboard of the world.
 //
 // A widget takes hits when it is a raycast target, its behaviour is active and enabled, its canvas is
-// drawing, and no canvas group above it lets hits through. Hits are tested against the layout as it was
-// at the start of the frame, updated again after every event that could have changed it.
+// drawing, no canvas group above it lets hits through, and no mask above it cuts the point away. Hits
+// are tested against the layout as it was at the start of the frame, updated again after every event
+// that could have changed it.
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,6 +17,7 @@ struct Layer {
   int sortOrder = 0;
   size_t seq = 0;
   CanvasGroup::State state;
+  std::optional<Rect> clip;
   bool drawing = true;
   std::vector<WidgetEntry> entries;
 };
@@ -26,17 +28,18 @@ public:
 
   void walkLayer(size_t index) {
     Layer& layer = layers[index];
-    walk(layer, layer.canvas->object(), layer.state, layer.drawing, true);
+    walk(layer, layer.canvas->object(), layer.state, layer.clip, layer.drawing, true);
   }
 
 private:
-  void walk(Layer& layer, SceneObject& obj, CanvasGroup::State state, bool drawing, bool layerRoot) {
+  void walk(Layer& layer, SceneObject& obj, CanvasGroup::State state, std::optional<Rect> clip, bool drawing,
+            bool layerRoot) {
     if (!obj.activeInHierarchy() || obj.destroyQueued()) return;
     if (!layerRoot)
       if (Canvas* c = obj.get<Canvas>()) {
         drawing = drawing && c->enabled();
         if (c->overrideSorting) {
-          layers.push_back({c, c->sortOrder, layers.size(), state, drawing, {}});
+          layers.push_back({c, c->sortOrder, layers.size(), state, clip, drawing, {}});
           return;
         }
       }
@@ -56,11 +59,15 @@ private:
         if (!g->isActiveAndEnabled()) continue;
         const RectTransform* r = g->rect();
         if (!r) continue;
-        layer.entries.push_back({g, r->screenCorners(), state.alpha, state.blocksRaycasts, layer.sortOrder});
+        layer.entries.push_back(
+            {g, r->screenCorners(), state.alpha, state.blocksRaycasts, layer.sortOrder, clip});
       }
+    // After the object's own widgets: a mask cuts what lies under it, not itself.
+    for (const RectMask* m : obj.getAll<RectMask>())
+      if (std::optional<Rect> r = m->clipRect()) clip = narrowClip(clip, *r);
     // Copy: a layout pass never changes the hierarchy, but keep the walk safe if a caller does.
     const std::vector<SceneObject*> children = obj.children();
-    for (SceneObject* c : children) walk(layer, *c, state, drawing, false);
+    for (SceneObject* c : children) walk(layer, *c, state, clip, drawing, false);
   }
 };
 
@@ -72,7 +79,7 @@ std::vector<WidgetEntry> layOutWidgets(World& world) {
   Walker w;
   for (Canvas* c : es->canvases())
     if (c->object().activeInHierarchy() && c->isRoot())
-      w.layers.push_back({c, c->sortOrder, w.layers.size(), {}, c->enabled(), {}});
+      w.layers.push_back({c, c->sortOrder, w.layers.size(), {}, std::nullopt, c->enabled(), {}});
   for (size_t i = 0; i < w.layers.size(); ++i) w.walkLayer(i);
 
   std::vector<const Layer*> order;

@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 
+#include <optional>
 #include <vector>
 
 namespace lp {
@@ -18,6 +19,7 @@ struct WidgetEntry {
   float alpha = 1;            ///< canvas-group alpha
   bool blocksRaycasts = true; ///< no canvas group above lets hits through
   int sortOrder = 0;
+  std::optional<Rect> clip; ///< screen pixels the masks above it cut it to; none: uncut
 };
 
 /// Lays out every canvas of the world (drawing or not) and lists the widgets that draw, bottom first.

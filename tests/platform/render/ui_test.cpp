@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
@@ -239,6 +240,32 @@ TEST(Ui, aFocusedFieldBlinksItsCaretAndTheKeyboardCoversTheBottomOfTheScreen) {
   KeyboardPanel::openKeyboard(s.world)->submit();
   PixelImage done = s.draw(display);
   EXPECT_LT(colourDistance(pixel(done, low), toRgb(kBackdrop)), 3);
+}
+
+TEST(Ui, aMaskCutsWhatItHoldsAtItsEdgesAndNothingBesideIt) {
+  LP_REQUIRE_DISPLAY(display);
+  UiScreen s;
+  // A window above the middle on the left (pixels 120..320 across, 80..180 down), so a cut turned upside
+  // down or left unmapped misses it; what it holds runs far past its edges.
+  Image* window = s.image(s.canvas, "Window", {-300, 150}, {600, 300}, {0, 0, 0, 0});
+  window->object().addBehaviour<RectMask>();
+  s.image(&window->object(), "Content", {0, 0}, {1500, 1200}, {1, 0, 0, 1});
+  // A label across the window's right edge, in another texture than the plain images.
+  s.text(&window->object(), "Label", {300, 0}, {400, 200}, "WWWW", 120)->color = {1, 1, 1, 1};
+  // Drawn after the cut ones and from the same texture as the content: it must come out whole.
+  s.image(s.canvas, "Beside", {500, -300}, {300, 200}, {0, 1, 0, 1});
+  PixelImage img = s.draw(display);
+  display->keep(img, "ui_mask.png");
+
+  const Rgb red{255, 0, 0}, backdrop = toRgb(kBackdrop);
+  for (Vec2 inside : {Vec2(121, 81), Vec2(318, 178), Vec2(180, 130)})
+    EXPECT_LT(colourDistance(pixel(img, inside), red), 3) << inside.x << ", " << inside.y;
+  for (Vec2 outside : {Vec2(117, 130), Vec2(323, 130), Vec2(220, 77), Vec2(220, 183), Vec2(220, 260)})
+    EXPECT_LT(colourDistance(pixel(img, outside), backdrop), 3) << outside.x << ", " << outside.y;
+  EXPECT_GT(countIn(img, {-100, 150}, {180, 200}, {255, 255, 255}, 60), 50) << "the label inside the window";
+  EXPECT_EQ(countIn(img, {110, 150}, {180, 200}, {255, 255, 255}, 60), 0) << "the label past its edge";
+  EXPECT_LT(colourDistance(pixel(img, UiScreen::at({500, -300})), {0, 255, 0}), 3);
+  EXPECT_EQ(countIn(img, {500, -300}, {290, 190}, backdrop, 10), 0) << "no part of it is cut";
 }
 
 #endif // LP_NO_WINDOW
