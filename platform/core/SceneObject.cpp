@@ -43,21 +43,36 @@ void SceneObject::setLocalPosition(Vec3 p) {
     return;
   }
   m_localPosition = p;
+  markWorldDirty();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
   if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return;
   m_localRotation = glm::normalize(q);
+  markWorldDirty();
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
-  if (finite(s)) m_localScale = s;
+  if (!finite(s)) return;
+  m_localScale = s;
+  markWorldDirty();
 }
 
-Mat4 SceneObject::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-               glm::scale(Mat4(1.0f), m_localScale);
-  return m_parent ? m_parent->localToWorld() * local : local;
+void SceneObject::markWorldDirty() {
+  // A clean child always has a clean parent, so a dirty object's children are dirty already.
+  if (m_worldDirty) return;
+  m_worldDirty = true;
+  for (SceneObject* c : m_children) c->markWorldDirty();
+}
+
+const Mat4& SceneObject::localToWorld() const {
+  if (m_worldDirty) {
+    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                 glm::scale(Mat4(1.0f), m_localScale);
+    m_worldMatrix = m_parent ? m_parent->localToWorld() * local : local;
+    m_worldDirty = false;
+  }
+  return m_worldMatrix;
 }
 
 Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -145,12 +160,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (m_parent) std::erase(m_parent->m_children, this);
   m_parent = parent;
   if (parent) parent->m_children.push_back(this);
+  markWorldDirty();
   if (keepWorldPose) {
     setPosition(pos);
     setRotation(rot);
     Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);
     m_localScale = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                         ps.z != 0 ? scale.z / ps.z : scale.z);
+    markWorldDirty();
   }
   std::vector<SceneObject*> changed;
   updateActiveInHierarchy(changed);

@@ -58,7 +58,8 @@ public:
   [[nodiscard]] Vec3 eulerAngles() const { return toEuler(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
   [[nodiscard]] Vec3 lossyScale() const;
-  [[nodiscard]] Mat4 localToWorld() const;
+  /// The object's world matrix, kept until the object or an ancestor moves.
+  [[nodiscard]] const Mat4& localToWorld() const;
   [[nodiscard]] Mat4 worldToLocal() const;
   void setPositionAndRotation(Vec3 p, Quat q);
 
@@ -171,6 +172,7 @@ private:
       if (includeInactive || c->m_activeSelf) c->collectInChildren<T>(out, includeInactive);
   }
   void updateActiveInHierarchy(std::vector<SceneObject*>& changed);
+  void markWorldDirty();
 
   World* m_world;
   std::string m_name;
@@ -187,6 +189,8 @@ private:
   Vec3 m_localPosition{0, 0, 0};
   Quat m_localRotation = kIdentity;
   Vec3 m_localScale{1, 1, 1};
+  mutable Mat4 m_worldMatrix{1.0f};
+  mutable bool m_worldDirty = true;
 
   SceneObject* m_parent = nullptr;
   std::vector<SceneObject*> m_children;

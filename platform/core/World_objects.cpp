@@ -28,7 +28,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
   raw->m_scene = m_sceneSerial;
   m_objects.push_back(std::move(obj));
   if (parent) {
-    raw->m_parent = parent;
+    raw->m_parent = parent; // a new object's world matrix starts dirty
     parent->m_children.push_back(raw);
     raw->m_activeInHierarchy = parent->m_activeInHierarchy;
   }
