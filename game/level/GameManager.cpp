@@ -79,6 +79,9 @@ void GameManager::onSuccess() {
     xyz = true;
   }
   m_successStarted = true;
+  // A level an activity wins directly would otherwise keep counting down behind the success popup and
+  // fail itself when the last objective's time runs out.
+  if (LevelManager* lm = levelManager.get()) lm->UseTimer = false;
   startRoutine(success());
 }
 

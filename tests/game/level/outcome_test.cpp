@@ -130,6 +130,18 @@ TEST(Outcome, successFirstThenFailureShowsTheFailurePopupToo) {
   EXPECT_EQ(level.adService->showCount(lp::AdsFormat::Interstitial), 0);
 }
 
+TEST(Outcome, anActivityWinStopsTheCountdownSoTheWonLevelNeverTimesOut) {
+  LevelScene level;
+  level.startPlay();
+  ASSERT_TRUE(level.lm->UseTimer);
+  level.lm->ObjectiveTimer = 3;
+  level.gm->onSuccess(); // an activity ends the level without reporting the objective
+  level.run(6.0f);
+  EXPECT_FALSE(level.lm->UseTimer);
+  EXPECT_TRUE(LevelScene::active(level.hud->LevelUpPopup));
+  EXPECT_FALSE(LevelScene::active(level.hud->LevelFailPopup));
+}
+
 TEST(Outcome, rateUsFollowsSuccessOnLevelsOneFourSeven) {
   for (int n : {1, 2, 3, 4, 5, 28}) {
     LevelConfig c;

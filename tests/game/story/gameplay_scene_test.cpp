@@ -110,7 +110,8 @@ TEST(GameplayScene, everyLevelRootIsAWholeLevelWiredToTheSharedHudAndPlayerAndIt
 }
 
 TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
-  for (int key : {1, 15, 30}) {
+  // Levels still held by a placeholder: the first, a middle and the last of them.
+  for (int key : {3, 15, 30}) {
     SCOPED_TRACE("key " + std::to_string(key));
     Gameplay g(key);
     ASSERT_TRUE(g.loaded) << g.error;
