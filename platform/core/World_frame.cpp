@@ -96,29 +96,38 @@ void World::runScheduledCalls() {
   std::erase_if(m_scheduled, [](const ScheduledCall& c) { return c.cancelled; });
 }
 
-void World::dispatchTrigger(uint32_t hook, SceneObject& target, Collider& other) {
+namespace {
+// Calls `call` on each behaviour of `target` that overrides `hook` and is active and enabled, re-checking
+// before each call: an earlier receiver may disable or destroy the later ones.
+template <class Call>
+void deliverContact(const std::vector<std::unique_ptr<SceneBehaviour>>& behaviours, uint32_t hook,
+                    Call&& call) {
   std::vector<Ref<SceneBehaviour>> receivers;
-  for (auto& b : target.m_behaviours)
-    if ((b->type().hooks & hook) && b->m_live) receivers.emplace_back(b.get());
-  for (auto& r : receivers) {
-    SceneBehaviour* b = r.get();
-    if (!b || !b->m_live) continue;
-    if (hook == kHookTriggerEnter) b->onTriggerEnter(other);
-    else if (hook == kHookTriggerStay) b->onTriggerStay(other);
-    else if (hook == kHookTriggerExit) b->onTriggerExit(other);
-  }
+  for (auto& b : behaviours)
+    if ((b->type().hooks & hook) && b->isActiveAndEnabled()) receivers.emplace_back(b.get());
+  for (auto& r : receivers)
+    if (SceneBehaviour* b = r.get(); b && b->isActiveAndEnabled()) call(*b);
+}
+} // namespace
+
+void World::dispatchTrigger(uint32_t hook, SceneObject& target, Collider& other) {
+  deliverContact(target.m_behaviours, hook, [&](SceneBehaviour& b) {
+    if (hook == kHookTriggerEnter)
+      b.onTriggerEnter(other);
+    else if (hook == kHookTriggerStay)
+      b.onTriggerStay(other);
+    else if (hook == kHookTriggerExit)
+      b.onTriggerExit(other);
+  });
 }
 
 void World::dispatchCollision(uint32_t hook, SceneObject& target, const CollisionInfo& info) {
-  std::vector<Ref<SceneBehaviour>> receivers;
-  for (auto& b : target.m_behaviours)
-    if ((b->type().hooks & hook) && b->m_live) receivers.emplace_back(b.get());
-  for (auto& r : receivers) {
-    SceneBehaviour* b = r.get();
-    if (!b || !b->m_live) continue;
-    if (hook == kHookCollisionEnter) b->onCollisionEnter(info);
-    else if (hook == kHookCollisionExit) b->onCollisionExit(info);
-  }
+  deliverContact(target.m_behaviours, hook, [&](SceneBehaviour& b) {
+    if (hook == kHookCollisionEnter)
+      b.onCollisionEnter(info);
+    else if (hook == kHookCollisionExit)
+      b.onCollisionExit(info);
+  });
 }
 
 void World::sortSystems() {
