@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -28,6 +29,16 @@ bool hasDisplay() {
 std::string demoScript() {
   for (const char* name : {"playthroughs/level01.txt", "playthroughs/frontend.txt"})
     if (lp::readContent(name)) return lp::contentPath(name);
+  return {};
+}
+
+// A script may name the scene it starts in with a line "# scene: NAME"; without one it starts at the boot
+// scene, like the game.
+std::string sceneNamedBy(const std::string& scriptPath) {
+  std::ifstream in(scriptPath);
+  const std::string prefix = "# scene: ";
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
   return {};
 }
 
@@ -85,6 +96,7 @@ int main(int argc, char** argv) {
   if (script) script->preload(*world);
 
   std::string scene = o.scene;
+  if (scene.empty() && script) scene = sceneNamedBy(o.script);
   if (scene.empty() && !world->buildList().empty()) scene = world->buildList().front().name;
   if (scene.empty()) {
     std::fprintf(stderr, "lifepath: the build's scene list is empty\n");

@@ -76,3 +76,10 @@ TEST(Program, aMalformedScriptIsRejectedBeforeAnythingRuns) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.output.find("lifepath-malformed.txt:2:"), std::string::npos) << r.output;
 }
+
+TEST(Program, aScriptStartsInTheSceneItsHeaderNames) {
+  std::string named = writeScript("lifepath-named.txt", "# scene: Menu\nexpect scene Menu\n");
+  EXPECT_EQ(run("--headless --quiet --script " + named).exitCode, 0);
+  std::string unnamed = writeScript("lifepath-unnamed.txt", "expect scene Boot\n");
+  EXPECT_EQ(run("--headless --quiet --script " + unnamed).exitCode, 0);
+}
