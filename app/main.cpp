@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     std::printf("No display found: playing the first level headless instead.\n");
     o.headless = true;
     if (o.script.empty() && o.scene.empty()) o.demo = true;
+    o.quiet = o.quiet || o.demo; // the demo prints its own progress; the log still goes to its file
   }
   if (o.demo && o.script.empty()) o.script = demoScript();
   // The demo plays on a throwaway profile, so it never touches the player's saved game.
