@@ -104,7 +104,7 @@ void World::advanceAsyncLoads() {
       load->m_prepared.reset();
       load->m_progress = 1.0f;
       load->m_done = true;
-      return; // the old scene's other loads went with it
+      return; // one switch per frame: other pending loads go on from the next frame
     }
   }
   std::erase_if(m_asyncLoads, [](auto& l) { return l->m_done; });

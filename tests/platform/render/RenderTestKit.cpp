@@ -1,6 +1,8 @@
 #ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 
+#include <map>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -89,6 +91,19 @@ int countNear(const PixelImage& img, Rgb c, float tolerance) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
       if (colourDistance(pixel(img, x, y), c) <= tolerance) ++n;
+  return n;
+}
+
+int distinctColours(const PixelImage& img) {
+  std::map<int, int> buckets;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Rgb p = pixel(img, x, y);
+      ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
+    }
+  int n = 0;
+  for (auto& [key, count] : buckets)
+    if (count > img.width * img.height / 400) ++n;
   return n;
 }
 

@@ -58,5 +58,7 @@ struct Rgb {
 [[nodiscard]] Rgb toRgb(Color c);
 /// The number of pixels in the frame close to `c` (within `tolerance`).
 [[nodiscard]] int countNear(const PixelImage& img, Rgb c, float tolerance);
+/// Colours that cover a noticeable share of the frame (over 1/400 of it), each channel in steps of 32.
+[[nodiscard]] int distinctColours(const PixelImage& img);
 
 } // namespace lp::testing

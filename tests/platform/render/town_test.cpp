@@ -4,28 +4,8 @@
 #include "RenderTestKit.h"
 #include "TownKit.h"
 
-#include <map>
-
 using namespace lp;
 using namespace lp::testing;
-
-namespace {
-
-// Colours that cover a noticeable share of the frame, each channel in steps of 32.
-int distinctColours(const PixelImage& img) {
-  std::map<int, int> buckets;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      Rgb p = pixel(img, x, y);
-      ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
-    }
-  int n = 0;
-  for (auto& [key, count] : buckets)
-    if (count > img.width * img.height / 400) ++n;
-  return n;
-}
-
-} // namespace
 
 TEST(Town, aStreetWithItsHudIsColourfulAndItsButtonAnswers) {
   LP_REQUIRE_DISPLAY(display);
