@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/sdl/SdlImageSource.h"
 #include "platform/sdl/SdlMixer.h"
+#include "platform/sdl/SdlSubsystems.h"
 #include "platform/sdl/WindowInput.h"
 
 #include <SDL.h>
@@ -103,13 +104,14 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfi
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  auto g = std::unique_ptr<GameWindow>(new GameWindow(world, config));
+  g->m_sdl = std::make_unique<SdlSubsystems>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!g->m_sdl->started()) {
     error = std::string("SDL: ") + SDL_GetError();
     return nullptr;
   }
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-
-  auto g = std::unique_ptr<GameWindow>(new GameWindow(world, config));
+  // Without game controllers the game still plays on touch, mouse and keys.
+  g->m_controllerSupport = std::make_unique<SdlSubsystems>(SDL_INIT_GAMECONTROLLER);
   g->m_images = std::make_unique<SdlImageSource>();
   g->m_window = Window::open(config.window, error);
   if (!g->m_window) return nullptr;

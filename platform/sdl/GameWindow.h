@@ -19,6 +19,7 @@ namespace lp {
 class World;
 class SdlImageSource;
 class SdlMixer;
+class SdlSubsystems;
 class WindowInput;
 
 struct GameWindowConfig {
@@ -76,6 +77,9 @@ private:
 
   World& m_world;
   GameWindowConfig m_config;
+  // SDL itself comes first and goes last.
+  std::unique_ptr<SdlSubsystems> m_sdl;
+  std::unique_ptr<SdlSubsystems> m_controllerSupport;
   std::unique_ptr<SdlImageSource> m_images;
   std::unique_ptr<Window> m_window;
   std::unique_ptr<Renderer> m_renderer;

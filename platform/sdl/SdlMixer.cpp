@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -27,7 +28,8 @@ struct SdlMixer::Chunk {
 };
 
 std::unique_ptr<SdlMixer> SdlMixer::open(std::string& error) {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  auto audio = std::make_unique<SdlSubsystems>(SDL_INIT_AUDIO);
+  if (!audio->started()) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
   }
@@ -36,6 +38,7 @@ std::unique_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     return nullptr;
   }
   auto m = std::unique_ptr<SdlMixer>(new SdlMixer());
+  m->m_sdl = std::move(audio);
   Mix_QuerySpec(&m->m_frequency, &m->m_format, &m->m_channels);
   Mix_AllocateChannels(kFirstChannels);
   m->m_channelVoice.assign(kFirstChannels, 0);

@@ -12,6 +12,8 @@
 
 namespace lp {
 
+class SdlSubsystems;
+
 class SdlMixer final : public Mixer {
 public:
   /// Opens the audio device; nullptr with `error` when there is none.
@@ -44,6 +46,7 @@ public:
 private:
   SdlMixer() = default;
   struct Chunk;
+  std::unique_ptr<SdlSubsystems> m_sdl; // audio, for as long as the device is open
   struct Voice {
     int channel = -1;
     float volume = 1;

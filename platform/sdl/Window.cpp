@@ -1,6 +1,7 @@
 #include "platform/sdl/Window.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 namespace lp {
 
 struct Window::Impl {
+  SdlSubsystems video{SDL_INIT_VIDEO}; // declared first, so it stops after the window has gone
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   float aspect = 16.0f / 9.0f;
@@ -107,11 +109,11 @@ Window::Window(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  auto impl = std::make_unique<Impl>();
+  if (!impl->video.started()) {
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
   impl->aspect = config.aspect > 0 ? config.aspect : 16.0f / 9.0f;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;

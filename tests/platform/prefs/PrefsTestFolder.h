@@ -1,33 +1,18 @@
 #pragma once
-// A fresh folder per test, removed afterwards, and whole-file helpers for planting damaged files in it.
+// A fresh folder per test and whole-file helpers for planting damaged files in it.
 
-#include <cstdlib>
-#include <filesystem>
+#include "tests/support/ScratchFolder.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 namespace lp::test {
 
-class PrefsTestFolder {
+/// A fresh folder per test, removed afterwards.
+class PrefsTestFolder : public ScratchFolder {
 public:
-  PrefsTestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lp_prefs_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~PrefsTestFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  PrefsTestFolder(const PrefsTestFolder&) = delete;
-  PrefsTestFolder& operator=(const PrefsTestFolder&) = delete;
-
-  [[nodiscard]] bool ok() const { return !path_.empty(); }
-  [[nodiscard]] std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  std::filesystem::path path_;
+  PrefsTestFolder() : ScratchFolder("lp_prefs") {}
 };
 
 inline void writeText(const std::string& path, const std::string& text) {

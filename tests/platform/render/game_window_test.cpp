@@ -3,6 +3,7 @@
 // screenshot of the last frame.
 #ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/Camera.h"
@@ -53,8 +54,8 @@ TEST(GameWindow, runsOneFrameACallAfterTheHookAndStopsWhenTheHookSaysSo) {
   EXPECT_EQ(g->framesRun(), 2u);
   EXPECT_NEAR(w.time().time, 0.04, 1e-6); // exactly the fixed steps
 
-  std::string file = (std::filesystem::temp_directory_path() / "lp_window_shot.png").string();
-  std::filesystem::remove(file);
+  lp::test::ScratchFolder folder("lp_window");
+  std::string file = folder.file("shot.png");
   ASSERT_TRUE(g->saveScreenshot(file));
   EXPECT_GT(std::filesystem::file_size(file), 100u);
 

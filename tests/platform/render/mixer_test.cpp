@@ -4,6 +4,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Content.h"
 #include "platform/sdl/SdlMixer.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class MixerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    root = (std::filesystem::temp_directory_path() / "lp_mixer_content").string();
+    root = folder.path().string();
     writeTone(root, "tone", 2.0f);
     oldRoot = contentRoot();
     setContentRoot(root);
@@ -61,6 +62,7 @@ protected:
     AudioClips::clear();
   }
 
+  lp::test::ScratchFolder folder{"lp_mixer"};
   std::string root, oldRoot;
   std::unique_ptr<SdlMixer> mixer;
   std::shared_ptr<const AudioClip> clip;

@@ -2,6 +2,7 @@
 // by reading back the pixels of a real frame.
 #ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "platform/core/Content.h"
 #include "platform/core/SceneObject.h"
@@ -165,7 +166,8 @@ TEST(Scene, theLaterRenderQueueDrawsOnTop) {
 TEST(Scene, theMainTextureCanBeSwappedWhileRunning) {
   LP_REQUIRE_DISPLAY(display);
   // A PNG in a content folder of the test's own: a green checker texture.
-  std::string root = (std::filesystem::temp_directory_path() / "lp_render_content").string();
+  lp::test::ScratchFolder folder("lp_render");
+  std::string root = folder.path().string();
   std::filesystem::create_directories(root + "/textures");
   PixelImage png;
   png.resize(4, 4);
@@ -267,10 +269,9 @@ TEST(Scene, aScreenshotIsThePngOfTheLastFrame) {
   World w;
   addCamera(w, {0, 0, -5}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
   PixelImage img = display->draw(w, kSize);
-  std::string root = (std::filesystem::temp_directory_path() / "lp_render_content").string();
-  std::filesystem::create_directories(root);
-  std::string file = root + "/shot.png";
-  std::filesystem::remove(file);
+  lp::test::ScratchFolder folder("lp_render");
+  std::string root = folder.path().string();
+  std::string file = folder.file("shot.png");
   ASSERT_TRUE(display->renderer().saveScreenshot(file));
   std::string oldRoot = contentRoot();
   setContentRoot(root);
