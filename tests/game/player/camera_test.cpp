@@ -1,5 +1,6 @@
 // The first/third-person camera: where it sits, how far it tilts, how it turns the character.
 #include "PlayerTestKit.h"
+#include "game/player/CameraClearance.h"
 
 using namespace playertest;
 using game::CameraPerspective;
@@ -165,4 +166,60 @@ TEST(PlayerCamera, aCameraOutsideACharacterReportsItAndStillTilts) {
   yard.seconds(2);
   EXPECT_FLOAT_EQ(look->xClamp, 30);
   EXPECT_TRUE(yard.logged("LooseCamera: PlayerCamera: no PlayerMovement among the camera's parents"));
+}
+
+TEST(CameraClearance, aWallBehindTheCharacterPullsTheThirdPersonCameraInFrontOfIt) {
+  struct Case {
+    const char* what;
+    float wallZ;   // a wall across the view behind the character (0 for none)
+    bool trigger;  // a trigger volume there instead of a wall
+    float expectZ; // where the camera ends up, along the view line
+  };
+  // The camera wants (0, 2.02, -4) behind a character at the origin facing +z; the ray starts at 1.5 m.
+  for (Case c :
+       {Case{"open ground", 0, false, -4}, Case{"a wall 2.5 m behind", -2.5f, false, -2.5f + 0.15f + 0.2f},
+        Case{"a trigger does not block", -2.5f, true, -4}}) {
+    SCOPED_TRACE(c.what);
+    Yard yard;
+    yard.floor();
+    Character ch(yard);
+    ch.look->cameraPerspective = CameraPerspective::ThirdPerson;
+    auto* clearance = ch.camera->addBehaviour<game::CameraClearance>();
+    if (c.wallZ != 0) {
+      lp::SceneObject* wall = yard.world.createObject("Wall");
+      wall->setPosition({0, 1.5f, c.wallZ});
+      auto* box = wall->addBehaviour<lp::BoxCollider>();
+      box->size = {6, 3, 0.3f};
+      box->isTrigger = c.trigger;
+    }
+    yard.frames(3);
+    const lp::Vec3 pivot = ch.root->position() + lp::Vec3{0, clearance->pivotHeight, 0};
+    const lp::Vec3 wanted = ch.root->transformPoint({0, 2, -4});
+    const lp::Vec3 at = ch.camera->position();
+    // The camera stays on the line from the pivot to where it wants to be, 0.2 m short of the wall.
+    EXPECT_LT(glm::length(glm::cross(at - pivot, glm::normalize(wanted - pivot))), 1e-3f);
+    EXPECT_NEAR(at.z, c.expectZ, 0.02f);
+  }
+}
+
+TEST(CameraClearance, theCharactersOwnCollidersAndAShortViewAreLeftAlone) {
+  Yard yard;
+  yard.floor();
+  Character ch(yard);
+  ch.camera->addBehaviour<game::CameraClearance>();
+  // Something the character carries, right on the view line.
+  lp::SceneObject* carried = yard.world.createObject("Box", ch.root);
+  carried->setLocalPosition({0, 1.7f, -1});
+  carried->addBehaviour<lp::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  ch.look->cameraPerspective = CameraPerspective::ThirdPerson;
+  yard.frames(3);
+  EXPECT_LT(glm::length(ch.camera->position() - ch.root->transformPoint({0, 2, -4})), 1e-3f);
+
+  // In first person the camera sits next to the pivot, closer than the ray's least length: nothing moves.
+  lp::SceneObject* wall = yard.world.createObject("Wall");
+  wall->setPosition({0, 1.6f, 0.1f});
+  wall->addBehaviour<lp::BoxCollider>()->size = {3, 3, 0.05f};
+  ch.look->cameraPerspective = CameraPerspective::FirstPerson;
+  yard.frames(2);
+  EXPECT_LT(glm::length(ch.camera->position() - ch.head->transformPoint({0, 0.1f, 0.2f})), 1e-3f);
 }
