@@ -16,7 +16,8 @@ void MinimapOverlay::describe(TypeBuilder<MinimapOverlay>& t) {
       .field("size", &MinimapOverlay::size)
       .field("margin", &MinimapOverlay::margin)
       .field("corner", &MinimapOverlay::corner)
-      .field("rotateWithCamera", &MinimapOverlay::rotateWithCamera);
+      .field("rotateWithCamera", &MinimapOverlay::rotateWithCamera)
+      .field("onlyInItsCameraView", &MinimapOverlay::onlyInItsCameraView);
 }
 
 void MinimapOverlay::follow(Camera* newCamera, SceneObject* newTarget) {
@@ -61,8 +62,16 @@ Vec2 MinimapOverlay::mapPoint(Vec3 p, Vec2 screen) const {
 }
 
 MinimapOverlay* MinimapOverlay::active(const World& world) {
-  for (MinimapOverlay* m : world.findAllBehaviours<MinimapOverlay>())
-    if (m->isActiveAndEnabled()) return m;
+  const Camera* mainCamera = nullptr;
+  bool mainKnown = false;
+  for (MinimapOverlay* m : world.findAllBehaviours<MinimapOverlay>()) {
+    if (!m->isActiveAndEnabled()) continue;
+    if (m->onlyInItsCameraView && m->camera) {
+      if (!mainKnown) mainCamera = Camera::main(world), mainKnown = true;
+      if (m->camera.get() != mainCamera) continue;
+    }
+    return m;
+  }
   return nullptr;
 }
 

@@ -28,6 +28,9 @@ public:
   float margin = 0.02f;    ///< gap to the screen edges, as a fraction of the screen height
   ScreenCorner corner = ScreenCorner::TopRight;
   bool rotateWithCamera = true;
+  /// Shown only while its camera draws the main view: a close-up or an activity's own camera on top
+  /// leaves the screen to itself. Without a camera the map always shows.
+  bool onlyInItsCameraView = true;
 
   static void describe(TypeBuilder<MinimapOverlay>& t);
 
@@ -43,7 +46,7 @@ public:
   /// Where world point `p` appears, in screen pixels; it may fall outside the map's rectangle.
   [[nodiscard]] Vec2 mapPoint(Vec3 p, Vec2 screen) const;
 
-  /// The overlay to draw: the first active and enabled one.
+  /// The overlay to draw: the first active and enabled one that is in view (see onlyInItsCameraView).
   [[nodiscard]] static MinimapOverlay* active(const World& world);
 };
 

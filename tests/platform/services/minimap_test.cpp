@@ -90,3 +90,20 @@ TEST_F(Minimap, theBackendDrawsTheActiveOverlay) {
   map->object().setActive(false);
   EXPECT_EQ(MinimapOverlay::active(world), nullptr);
 }
+
+TEST_F(Minimap, showsOnlyWhileItsCameraDrawsTheMainView) {
+  map->follow(playerCamera, player);
+  carCamera->object().setActive(false);
+  EXPECT_EQ(MinimapOverlay::active(world), map);
+
+  // A close-up camera on top: the map makes way, and comes back when the close-up ends.
+  auto* closeUp = world.createObject("CloseUp")->addBehaviour<Camera>();
+  closeUp->depth = 5;
+  EXPECT_EQ(MinimapOverlay::active(world), nullptr);
+  closeUp->object().setActive(false);
+  EXPECT_EQ(MinimapOverlay::active(world), map);
+
+  closeUp->object().setActive(true);
+  map->onlyInItsCameraView = false;
+  EXPECT_EQ(MinimapOverlay::active(world), map) << "a map that always shows";
+}
