@@ -6,6 +6,7 @@
 #include "game/progress/levelmanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 
@@ -101,7 +102,26 @@ void ControlObjectives::closeObjectivePopUp() { object().setActive(false); }
 
 LP_REGISTER(lvl);
 LP_REGISTER(Level1);
+LP_REGISTER(lvl1scr);
 LP_REGISTER(EventCamera);
 LP_REGISTER(ControlObjectives);
+
+void lvl1scr::describe(lp::TypeBuilder<lvl1scr>& t) {
+  t.field("chmats", &lvl1scr::chmats).field("chtexts", &lvl1scr::chtexts);
+}
+
+void lvl1scr::start() {
+  for (size_t i = 0; i < chmats.size(); ++i) {
+    if (i >= chtexts.size()) {
+      designerError(*this, "chmats has " + std::to_string(chmats.size()) + " materials but chtexts only " +
+                               std::to_string(chtexts.size()) + " textures");
+      return;
+    }
+    if (chmats[i])
+      chmats[i]->setMainTexture(chtexts[i]);
+    else
+      designerError(*this, "chmats[" + std::to_string(i) + "] is not set");
+  }
+}
 
 } // namespace game

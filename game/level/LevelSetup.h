@@ -1,7 +1,7 @@
 #pragma once
 // Setting up and presenting a level: picking the played level's root in a scene that holds several, the
-// look-ups of an early level script, the orbiting camera shown when a level is done, and the objective
-// popup that keeps the objective list open.
+// look-ups of an early level script, level 1's dressing, the orbiting camera shown when a level is done, and
+// the objective popup that keeps the objective list open.
 
 #include "platform/core/Math.h"
 #include "platform/core/SceneBehaviour.h"
@@ -11,7 +11,8 @@
 
 namespace lp {
 class Dropdown;
-}
+class MeshRenderer;
+} // namespace lp
 
 namespace game {
 
@@ -37,6 +38,17 @@ public:
   lp::Ref<HUD_PopupManager> hudM;
 
   static void describe(lp::TypeBuilder<Level1>& t);
+  void start() override;
+};
+
+/// Level 1's dressing: before its first frame each material of `chmats` gets the texture at the same
+/// index of `chtexts`.
+class lvl1scr : public lp::SceneBehaviour {
+public:
+  std::vector<lp::Ref<lp::MeshRenderer>> chmats;
+  std::vector<std::string> chtexts; ///< content paths or built-in sprite names
+
+  static void describe(lp::TypeBuilder<lvl1scr>& t);
   void start() override;
 };
 

@@ -3,6 +3,7 @@
 #include "game/level/DesignerError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/graphics/ScreenDistortion.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -73,5 +74,13 @@ LP_REGISTER(revolveingg);
 LP_REGISTER(Lookat);
 LP_REGISTER(Bullet);
 LP_REGISTER(EnablerExample);
+LP_REGISTER(cameraefectlvl1);
+
+void cameraefectlvl1::describe(lp::TypeBuilder<cameraefectlvl1>& t) { t.field("cam", &cameraefectlvl1::cam); }
+
+void cameraefectlvl1::start() {
+  if (cam) cam->setActive(false);
+  lp::ScreenDistortion::switchOn(world());
+}
 
 } // namespace game

@@ -79,4 +79,14 @@ public:
   void but();
 };
 
+/// Level 1's waking-up view: before its first frame it switches `cam` off and the drunken sway of the
+/// screen on, for the camera that then draws the main view. Without `cam` only the sway comes on.
+class cameraefectlvl1 : public lp::SceneBehaviour {
+public:
+  lp::Ref<lp::SceneObject> cam;
+
+  static void describe(lp::TypeBuilder<cameraefectlvl1>& t);
+  void start() override;
+};
+
 } // namespace game

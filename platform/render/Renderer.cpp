@@ -61,6 +61,8 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &mesh.ibo);
   }
   frame.release();
+  effectTarget.release();
+  minimapTarget.release();
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTexture);
   glDeleteBuffers(1, &quadIndices);
@@ -259,6 +261,7 @@ void Renderer::drawFrame(World& world, IVec2 screen) {
   m->frame.ensure(screen);
   glBindFramebuffer(GL_FRAMEBUFFER, m->frame.fbo);
   m->drawScene(world, m->frame.size);
+  m->drawDistortion(world, m->frame.size);
   m->drawMinimap(world, m->frame.size);
   m->drawUi(world, m->frame.size);
   m->textures.endFrame();

@@ -158,6 +158,11 @@ struct Renderer::Impl {
   // Renderer_particles.cpp
   void drawParticles(World& world, const Mat4& view, const Mat4& viewProj, Vec3 cameraPosition);
 
+  // Renderer_effects.cpp
+  /// Bends the scene drawn so far when the main camera sways (ScreenDistortion).
+  void drawDistortion(World& world, IVec2 screen);
+  FrameTarget effectTarget;
+
   // Renderer_minimap.cpp
   void drawMinimap(World& world, IVec2 screen);
   void drawMinimapView(World& world, const MinimapOverlay& map, Vec3 centre, int side);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ScreenDistortion.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/CameraRaycaster.h"
@@ -297,6 +298,31 @@ TEST(ShortLived, projectilesAndTimedPropsRemoveThemselvesOnTime) {
   second->get<lp::RigidBody>()->setVelocity({0, 0, 20});
   for (int i = 0; i < 20 && secondRef; ++i) t.frame();
   EXPECT_FALSE(secondRef) << "gone when it hits the wall, long before its three seconds";
+}
+
+TEST(WakeUpEffect, switchesItsCameraOffAndTheSwayOnForTheCameraThatThenDraws) {
+  TouchWorld t;
+  // A camera the level retires (drawing on top of the player's until then) and the player's own, which
+  // carries a prepared sway that wears off.
+  lp::SceneObject* retired = t.world.createObject("IntroCamera");
+  retired->addBehaviour<lp::Camera>()->depth = 3;
+  auto* prepared = t.camera->object().addBehaviour<lp::ScreenDistortion>();
+  prepared->setEnabled(false);
+  prepared->wearsOffAfter = 20;
+  auto* effect = t.world.createObject("WakeUp")->addBehaviour<game::cameraefectlvl1>();
+  effect->cam = retired;
+  t.frame();
+  EXPECT_FALSE(retired->activeSelf());
+  EXPECT_TRUE(prepared->enabled()) << "the camera's own sway, with its designer settings";
+  EXPECT_EQ(lp::ScreenDistortion::active(t.world), prepared);
+
+  // Without a camera to retire, only the sway comes on: here a fresh one beside the drawing camera.
+  TouchWorld u;
+  u.world.createObject("WakeUp")->addBehaviour<game::cameraefectlvl1>();
+  u.frame();
+  const lp::ScreenDistortion* added = lp::ScreenDistortion::active(u.world);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(&added->object(), &u.camera->object());
 }
 
 TEST(EnablerExample, theButtonTogglesTheMovementJoystickAndItsLabel) {

@@ -6,6 +6,7 @@
 #include "game/level/ChainSteps.h"
 #include "game/level/LevelSetup.h"
 #include "game/level/OutcomeVolumes.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/RigidBody.h"
 
 using namespace storytest;
@@ -318,6 +319,40 @@ TEST(lvl, aSceneWithoutRootsOrWithAMissingRootPlaysNothingAndSaysSo) {
   r.pick();
   EXPECT_TRUE(lp::Log::containsSince(mark, "lvls[1] is not set"));
   EXPECT_FALSE(r.roots[0]->activeSelf());
+}
+
+TEST(lvl1scr, givesEachMaterialTheTextureAtItsIndexAndSaysWhenTheListsDoNotMatch) {
+  struct Case {
+    const char* name;
+    int materials;
+    std::vector<std::string> textures;
+    std::vector<std::string> expected; // the materials' textures after the first frame
+    const char* complaint;             // nullptr: nothing logged
+  };
+  const Case cases[] = {
+      {"one texture each", 2, {"emoji:⚽", "textures/star.png"}, {"emoji:⚽", "textures/star.png"}, nullptr},
+      {"more textures than materials", 1, {"a.png", "b.png"}, {"a.png"}, nullptr},
+      {"fewer textures: the rest keep theirs", 3, {"a.png"}, {"a.png", "old", "old"}, "only 1 textures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lp::World world;
+    std::vector<lp::MeshRenderer*> meshes;
+    auto* dressing = world.createObject("Posters")->addBehaviour<game::lvl1scr>();
+    for (int i = 0; i < c.materials; ++i) {
+      meshes.push_back(world.createObject("Poster" + std::to_string(i))->addBehaviour<lp::MeshRenderer>());
+      meshes.back()->setMainTexture("old");
+      dressing->chmats.emplace_back(meshes.back());
+    }
+    dressing->chtexts = c.textures;
+    const size_t mark = lp::Log::mark();
+    world.frame(0.02f);
+    for (size_t i = 0; i < meshes.size(); ++i) EXPECT_EQ(meshes[i]->mainTexture(), c.expected[i]) << i;
+    if (c.complaint)
+      EXPECT_TRUE(lp::Log::containsSince(mark, c.complaint));
+    else
+      EXPECT_FALSE(lp::Log::containsSince(mark, "lvl1scr"));
+  }
 }
 
 TEST(EventCamera, orbitsItsTargetEachFrameByTheTimeScaleAndAlwaysLooksAtIt) {

@@ -11,7 +11,13 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEmitter.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/ScreenDistortion.h"
+#include "platform/input/Input.h"
 #include "platform/services/MinimapOverlay.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Ui.h"
 
 #include <filesystem>
 
@@ -262,6 +268,52 @@ TEST(Scene, particlesDrawFacingTheCameraAndGoWhenTheyDie) {
   for (int i = 0; i < 40; ++i) w.frame(1.0f / 60.0f);
   img = display->draw(w, kSize);
   EXPECT_EQ(countNear(img, {0, 0, 0}, 1), kSize.x * kSize.y);
+}
+
+TEST(Scene, aSwayingCameraBendsTheSceneButNotTheUiOverIt) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  installUi(w);
+  Input::of(w)->setScreenSize(kScreen);
+  Camera* cam = addCamera(w, {0, 0, -5}, {0, 0, 0});
+  cam->nearPlane = 0.1f;
+  // Red fills the left half of the view, so the scene has one straight vertical edge down the middle.
+  addShape(w, "Red", PrimitiveShape::Box, {-25, 0, 0}, {50, 50, 1}, {1, 0, 0, 1})->unlit = true;
+  // A green UI bar across the top third with straight left and right ends.
+  SceneObject* canvas = w.createObject("Canvas");
+  canvas->addBehaviour<Canvas>();
+  SceneObject* bar = w.createObject("Bar", canvas);
+  auto* rect = bar->addBehaviour<RectTransform>();
+  rect->setSizeDelta({600, 900});
+  rect->setAnchoredPosition({480, 0});
+  bar->addBehaviour<Image>()->color = {0, 1, 0, 1};
+
+  // The first column in each row that is no longer `c`, scanning from `fromX`.
+  auto edges = [](const PixelImage& img, int fromX, Rgb c) {
+    std::vector<int> out;
+    for (int y = 30; y < 150; y += 8) {
+      int x = fromX;
+      while (x < img.width && colourDistance(pixel(img, x, y), c) < 60) ++x;
+      out.push_back(x);
+    }
+    return out;
+  };
+  auto spread = [](const std::vector<int>& v) {
+    return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+  };
+  w.frame(0.02f);
+  PixelImage straight = display->draw(w, kSize);
+  EXPECT_LE(spread(edges(straight, 0, {255, 0, 0})), 1);
+
+  ScreenDistortion* sway = ScreenDistortion::switchOn(w);
+  ASSERT_NE(sway, nullptr);
+  sway->strength = 0.03f;
+  w.frame(0.02f);
+  PixelImage bent = display->draw(w, kSize);
+  display->keep(bent, "sway.png");
+  EXPECT_GE(spread(edges(bent, 0, {255, 0, 0})), 3) << "the scene's edge bends";
+  const int barLeft = 160 + 80; // the bar's left end in screen pixels
+  EXPECT_EQ(edges(bent, barLeft, {0, 255, 0}), edges(straight, barLeft, {0, 255, 0})) << "the UI stays put";
 }
 
 TEST(Scene, aScreenshotIsThePngOfTheLastFrame) {
