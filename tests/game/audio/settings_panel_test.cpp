@@ -9,8 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "tests/support/ScratchFolder.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,25 +85,6 @@ protected:
   [[nodiscard]] lp::Audio& audio() { return lp::installAudio(*world); }
 };
 
-/// A folder of its own for a saved game that outlives one world.
-class SaveFolder {
-public:
-  SaveFolder() {
-    static int counter = 0;
-    m_dir = std::filesystem::temp_directory_path() /
-            ("lifepath-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(m_dir);
-  }
-  ~SaveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  [[nodiscard]] std::string file() const { return (m_dir / "prefs.json").string(); }
-
-private:
-  std::filesystem::path m_dir;
-};
-
 } // namespace
 
 TEST_F(SettingsPanel, settingsButtonOpensThePanelEachSliderStoresItsOwnVolumeAndCloseHidesIt) {
@@ -144,8 +125,8 @@ TEST_F(SettingsPanel, settingsButtonOpensThePanelEachSliderStoresItsOwnVolumeAnd
 }
 
 TEST_F(SettingsPanel, aVolumeSetOnThePanelIsThereFromTheStartOfTheNextRun) {
-  SaveFolder save;
-  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(save.file())));
+  lp::test::ScratchFolder save("lifepath-settings"); // the saved game outlives one world
+  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(save.file("prefs.json"))));
   boot();
   tap(kSettingsButton);
   play(1.1f);
@@ -153,7 +134,7 @@ TEST_F(SettingsPanel, aVolumeSetOnThePanelIsThereFromTheStartOfTheNextRun) {
   frames(1); // the store writes its file at the end of the frame
 
   SetUp(); // the player quits and starts the game again
-  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(save.file())));
+  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(save.file("prefs.json"))));
   open("Boot");
   frames(2);
   EXPECT_NEAR(audio().groupVolume(lp::AudioGroup::Music), 0.2f, 0.01f);

@@ -5,6 +5,8 @@
 // sound clips are tiny WAV files in a content folder of the test's own. The audio and advertising tests
 // use the same kit.
 
+#include "tests/support/TempContent.h"
+
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/level/GameManager.h"
@@ -42,7 +44,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace leveltest {
@@ -50,59 +51,13 @@ namespace leveltest {
 // ---- content: sound clips ------------------------------------------------------------------------------
 
 /// A content folder of the test's own holding short silent clips, removed again with the object.
-class TempContent {
+class TempContent : public lp::test::TempContent {
 public:
   TempContent() {
-    static int counter = 0;
-    m_dir = std::filesystem::temp_directory_path() /
-            ("lifepath-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(m_dir / "sounds");
-    m_previous = lp::contentRoot();
-    lp::setContentRoot(m_dir.string());
-    lp::AudioClips::clear();
     for (const char* name : {"click", "win", "lose", "popup", "task", "correct", "wrong", "type", "music1",
                              "music2", "s1", "s2", "uiclick"})
-      writeWav(name, 0.5);
+      writeWav(name, 0.5, 8000);
   }
-  ~TempContent() {
-    lp::setContentRoot(m_previous);
-    lp::AudioClips::clear();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-
-  [[nodiscard]] const std::filesystem::path& dir() const { return m_dir; }
-
-  /// sounds/<name>.wav: `seconds` of silence, 16-bit mono at 8 kHz.
-  void writeWav(const std::string& name, double seconds) const {
-    const uint32_t rate = 8000, frames = uint32_t(seconds * rate);
-    std::ofstream out(m_dir / "sounds" / (name + ".wav"), std::ios::binary);
-    auto u32 = [&](uint32_t v) {
-      for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i) & 0xff));
-    };
-    auto u16 = [&](uint32_t v) {
-      for (int i = 0; i < 2; ++i) out.put(char(v >> (8 * i) & 0xff));
-    };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    out << std::string(frames * 2, '\0');
-  }
-
-private:
-  std::filesystem::path m_dir;
-  std::string m_previous;
 };
 
 // ---- scenes built by functions
