@@ -152,6 +152,9 @@ public:
   /// Loads `name` over the next frames; the switch happens at the end of the frame it is ready and allowed.
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
   [[nodiscard]] const std::string& activeSceneName() const { return m_activeScene; }
+  /// True in the frame whose end switched scenes: the new scene's behaviours have woken but not started,
+  /// so a window shows the picture it had instead of drawing them half set up.
+  [[nodiscard]] bool sceneSwitchedThisFrame() const { return m_sceneSwitchFrame == m_time.frameCount; }
   /// The error of the last failed load ("" if the last load worked).
   [[nodiscard]] const std::string& lastLoadError() const { return m_lastLoadError; }
 
@@ -259,6 +262,7 @@ private:
   std::string m_activeScene;
   std::string m_lastLoadError;
   uint32_t m_sceneSerial = 0;
+  uint64_t m_sceneSwitchFrame = ~uint64_t{0};
   std::string m_pendingScene;
   std::vector<std::shared_ptr<AsyncLoad>> m_asyncLoads;
 

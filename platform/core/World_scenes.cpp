@@ -22,6 +22,7 @@ void World::unloadScene() {
 bool World::switchTo(const std::string& name, const std::shared_ptr<const void>& prepared, std::string& error) {
   unloadScene();
   ++m_sceneSerial;
+  m_sceneSwitchFrame = m_time.frameCount;
   m_activeScene = name;
   beginConstruction();
   bool ok = m_sceneSource->build(*this, prepared, error);

@@ -316,10 +316,15 @@ bool GameWindow::frame(const FrameHook& hook) {
   m_world.frame(dt);
   ++m_framesRun;
 
-  m_window->makeCurrent();
-  m_renderer->drawFrame(m_world, screen);
-  m_renderer->present(m_window->letterbox(), m_window->drawableSize());
-  m_window->swap();
+  // A scene that has just arrived is drawn from its first started frame on; until then the window keeps
+  // showing the last picture (when it has one).
+  if (!m_world.sceneSwitchedThisFrame() || !m_drawnOnce) {
+    m_drawnOnce = true;
+    m_window->makeCurrent();
+    m_renderer->drawFrame(m_world, screen);
+    m_renderer->present(m_window->letterbox(), m_window->drawableSize());
+    m_window->swap();
+  }
 
   int cap = m_world.time().targetFrameRate;
   double t = seconds();

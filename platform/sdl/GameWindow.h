@@ -90,6 +90,7 @@ private:
   uint64_t m_framesRun = 0;
   int m_pauseReasons = 0; // bits: minimised or hidden, focus lost
   bool m_closed = false;
+  bool m_drawnOnce = false;
   glm::ivec2 m_lastScreen{0, 0};
 };
 

@@ -164,10 +164,12 @@ TEST_F(Scenes, loadRequestedDuringAFrameSwitchesAtItsEnd) {
             (Lines{"LoadingBar.start", "LoadingBar.update", "LoadingBar.lateUpdate", "LoadingBar.onDisable",
                    "LoadingBar.onDestroy", "Equalizer awake", "Level.awake", "Level.onEnable"}));
   EXPECT_EQ(world.activeSceneName(), "Level1");
+  EXPECT_TRUE(world.sceneSwitchedThisFrame()) << "woken, not started: a window draws nothing of it yet";
 
   journal().clear();
   world.frame(0.1f);
   EXPECT_EQ(journalOf("Level."), (Lines{"Level.start", "Level.update", "Level.lateUpdate"}));
+  EXPECT_FALSE(world.sceneSwitchedThisFrame());
 }
 
 TEST_F(Scenes, asyncLoadMovesTheBarAndWaitsUntilAllowed) {

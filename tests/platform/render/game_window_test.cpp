@@ -5,8 +5,12 @@
 #include "RenderTestKit.h"
 #include "tests/support/ScratchFolder.h"
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/SceneFile.h"
 #include "platform/graphics/Camera.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/ui/Ui.h"
 
@@ -61,6 +65,41 @@ TEST(GameWindow, runsOneFrameACallAfterTheHookAndStopsWhenTheHookSaysSo) {
 
   w.requestQuit();
   EXPECT_FALSE(g->frame());
+}
+
+TEST(GameWindow, aSceneThatHasJustArrivedIsFirstDrawnOnceItHasStarted) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  std::string error;
+  ASSERT_TRUE(installSceneFiles(w, &error)) << error;
+  installUi(w);
+  installPhysics(w);
+  installAnimation(w);
+  installAudio(w);
+  auto g = openWindow(w, 1.0f / 60.0f, false);
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(w.loadSceneNow(w.buildList().front().name, &error)) << error;
+  // One world frame and its drawing (a call may return early while the frame cap holds it back).
+  auto step = [&] {
+    const uint64_t before = g->framesRun();
+    while (g->framesRun() == before) ASSERT_TRUE(g->frame());
+  };
+  for (int i = 0; i < 600 && w.activeSceneName() != "Menu"; ++i) step();
+  ASSERT_EQ(w.activeSceneName(), "Menu");
+  for (int i = 0; i < 30; ++i) step();
+  PixelImage menu, now;
+  ASSERT_TRUE(g->renderer().readFrame(menu));
+
+  // The level selection arrives at the end of a frame; its grid is laid out when it starts.
+  w.loadScene("levelselecion");
+  step();
+  ASSERT_EQ(w.activeSceneName(), "levelselecion");
+  ASSERT_TRUE(w.sceneSwitchedThisFrame());
+  ASSERT_TRUE(g->renderer().readFrame(now));
+  EXPECT_EQ(now.rgba, menu.rgba) << "the frame of the switch keeps the menu's picture";
+  step();
+  ASSERT_TRUE(g->renderer().readFrame(now));
+  EXPECT_NE(now.rgba, menu.rgba) << "the level selection's first started frame is drawn";
 }
 
 TEST(GameWindow, aHiddenOrUnfocusedWindowStopsTheClockWithoutALeapAfter) {
