@@ -124,35 +124,45 @@ void appendUiImage(std::vector<UiVertex>& out, const DrawItem& item, const GpuTe
   }
   UiBatch b(out, q, rgba(item.color));
 
+  // The part of the unit square a fill leaves showing: all of it unless the image is filled.
+  Vec2 lo(0), hi(1);
   if (item.imageType == ImageType::Filled) {
     float f = clamp01(item.fillAmount);
     if (f <= 0) return;
     if (item.fillMethod == FillMethod::Horizontal) {
-      float x0 = item.fillOrigin == 1 ? 1 - f : 0, x1 = item.fillOrigin == 1 ? 1 : f;
-      b.rect({x0, 0}, {x1, 1}, {x0, 0}, {x1, 1});
+      lo.x = item.fillOrigin == 1 ? 1 - f : 0, hi.x = item.fillOrigin == 1 ? 1 : f;
     } else if (item.fillMethod == FillMethod::Vertical) {
-      float y0 = item.fillOrigin == 1 ? 0 : 1 - f, y1 = item.fillOrigin == 1 ? f : 1;
-      b.rect({0, y0}, {1, y1}, {0, y0}, {1, y1});
+      lo.y = item.fillOrigin == 1 ? 0 : 1 - f, hi.y = item.fillOrigin == 1 ? f : 1;
     } else {
       for (const auto& t : radialFillTriangles(item.fillMethod, item.fillOrigin, item.fillClockwise, f))
         b.triangle(t[0], t[1], t[2], Vec2(1), Vec2(0));
+      return;
     }
-    return;
   }
 
   if (item.sprite == kRounded) {
-    // Nine slices: corners keep their size on screen, edges and the middle stretch.
+    // Nine slices: corners keep their size on screen, edges and the middle stretch. A fill cuts the
+    // slices where it ends, so a filling bar keeps its rounded start.
     float border = std::min(
         {16.0f * std::max(static_cast<float>(screen.y) / 1080.0f, 0.5f) * 1.25f, size.x / 2, size.y / 2});
     Vec2 bu(border / size.x, border / size.y);
     const float xs[4] = {0, bu.x, 1 - bu.x, 1}, ys[4] = {0, bu.y, 1 - bu.y, 1};
     const float ts[4] = {0, kRoundedBorder, 1 - kRoundedBorder, 1};
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c)
-        b.rect({xs[c], ys[r]}, {xs[c + 1], ys[r + 1]}, {ts[c], ts[r]}, {ts[c + 1], ts[r + 1]});
+      for (int c = 0; c < 3; ++c) {
+        Vec2 a(xs[c], ys[r]), z(xs[c + 1], ys[r + 1]), ta(ts[c], ts[r]), tz(ts[c + 1], ts[r + 1]);
+        Vec2 from = glm::max(a, lo), to = glm::min(z, hi);
+        if (from.x >= to.x || from.y >= to.y) continue;
+        auto uv = [&](Vec2 p) { return ta + (tz - ta) * (p - a) / glm::max(z - a, Vec2(1e-6f)); };
+        b.rect(from, to, uv(from), uv(to));
+      }
     return;
   }
 
+  if (item.imageType == ImageType::Filled) {
+    b.rect(lo, hi, lo, hi);
+    return;
+  }
   if (item.imageType == ImageType::Tiled && tex.found && tex.width > 0) {
     // The sprite repeats at its own size in screen pixels.
     b.rect({0, 0}, {1, 1}, {0, 0}, {size.x / tex.width, size.y / tex.height});

@@ -182,6 +182,27 @@ TEST(Ui, filledImagesShowOnlyTheirFilledPart) {
   EXPECT_LT(colourDistance(pixel(img, UiScreen::at({450 - 150, -150})), backdrop), 3);
 }
 
+TEST(Ui, aRoundedBarKeepsItsCornersWhileItFills) {
+  LP_REQUIRE_DISPLAY(display);
+  UiScreen s;
+  // A long, thin bar as the workout shows it: 1200 x 96 canvas units, filled a half from the left.
+  Image* bar = s.image(s.canvas, "Bar", {0, 0}, {1200, 96}, {0, 1, 0, 1});
+  bar->sprite = "ui:rounded";
+  bar->imageType = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->setFillAmount(0.5f);
+  PixelImage img = s.draw(display);
+  const Rgb green{0, 255, 0};
+  // Its first 120 units are solid but for small corners (a stretched sprite would round them away
+  // over a tenth of the bar's length) ...
+  const float start = countIn(img, {-540, 0}, {120, 96}, green, 40);
+  EXPECT_GT(start / (40.0f * 32.0f), 0.9f);
+  EXPECT_GT(colourDistance(pixel(img, UiScreen::at({-599, 47})), green), 100) << "yet the very corner is cut";
+  // ... and it ends where the fill does.
+  EXPECT_GT(countIn(img, {-60, 0}, {100, 60}, green, 40), 500);
+  EXPECT_EQ(countIn(img, {60, 0}, {100, 60}, green, 40), 0);
+}
+
 TEST(Ui, theScreenFaderCoversEveryCanvas) {
   LP_REQUIRE_DISPLAY(display);
   UiScreen s;
