@@ -45,7 +45,6 @@ void Renderer::Impl::drawDistortion(World& world, IVec2 screen) {
            {std::pair{column, row}, {column + 1, row}, {column + 1, row + 1}, {column, row + 1}})
         uiVertices.push_back(corner(c, r));
   flushUi(effectTarget.color, screen);
-  glEnable(GL_DEPTH_TEST);
 }
 
 } // namespace lp

@@ -62,16 +62,10 @@ Vec2 MinimapOverlay::mapPoint(Vec3 p, Vec2 screen) const {
 }
 
 MinimapOverlay* MinimapOverlay::active(const World& world) {
-  const Camera* mainCamera = nullptr;
-  bool mainKnown = false;
-  for (MinimapOverlay* m : world.findAllBehaviours<MinimapOverlay>()) {
-    if (!m->isActiveAndEnabled()) continue;
-    if (m->onlyInItsCameraView && m->camera) {
-      if (!mainKnown) mainCamera = Camera::main(world), mainKnown = true;
-      if (m->camera.get() != mainCamera) continue;
-    }
-    return m;
-  }
+  const Camera* mainCamera = Camera::main(world);
+  for (MinimapOverlay* m : world.findAllBehaviours<MinimapOverlay>())
+    if (m->isActiveAndEnabled() && (!m->onlyInItsCameraView || !m->camera || m->camera.get() == mainCamera))
+      return m;
   return nullptr;
 }
 
