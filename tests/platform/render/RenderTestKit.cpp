@@ -6,25 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <dlfcn.h>
-#include <link.h>
-
 namespace lp::testing {
-namespace {
-
-// SDL unloads the GL driver when it shuts down, and a leak report about memory a library kept would then
-// name no library, so the suppressions could not match it. Every library loaded so far stays loaded.
-void keepLoadedLibraries() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0] != '\0')
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
-} // namespace
 
 Display* Display::get(std::string& why) {
   static std::unique_ptr<Display> display;
@@ -58,7 +40,6 @@ Display* Display::get(std::string& why) {
     why = failure;
     return nullptr;
   }
-  keepLoadedLibraries();
   display = std::move(d);
   return display.get();
 }
