@@ -2,6 +2,7 @@
 
 #include "game/level/DesignerError.h"
 #include "game/level/HUD_PopupManager.h"
+#include "game/progress/PrefsKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
@@ -101,7 +102,7 @@ void IntegrationTimedRewards::claimed(int index) {
   }
   lp::log(reward->unit + " " + std::to_string(reward->amount));
   lp::PrefsStore& prefs = world().prefs();
-  prefs.setInt("MY_REWARD_KEY", prefs.getInt("MY_REWARD_KEY", 0) + reward->amount);
+  prefs.setInt(keys::kTimedRewardTotal, prefs.getInt(keys::kTimedRewardTotal, 0) + reward->amount);
   prefs.flush();
 }
 

@@ -1,5 +1,6 @@
 // Showing placements and granting rewards.
 #include "game/ads/AdManager.h"
+#include "game/progress/PrefsKeys.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -119,13 +120,13 @@ void AdManager::HandleRewardGrant() {
   lp::PrefsStore& prefs = world().prefs();
   if (RewardType == "Coins") {
     if (rewardAmount > 0) {
-      prefs.setInt("Coins", prefs.getInt("Coins") + rewardAmount);
+      prefs.setInt(keys::kCoins, prefs.getInt(keys::kCoins) + rewardAmount);
       prefs.flush();
       if (RewardText) RewardText->text = "You have got " + std::to_string(rewardAmount) + " Coins";
       if (RewardPopup) RewardPopup->setActive(true);
     }
   } else if (RewardType == "LevelSkip") {
-    prefs.setInt("openlevel", prefs.getInt("openlevel", 0) + 1);
+    prefs.setInt(keys::kOpenLevel, prefs.getInt(keys::kOpenLevel, 0) + 1);
     prefs.flush();
     world().loadScene("levelselecion");
   }

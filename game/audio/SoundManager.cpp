@@ -1,5 +1,6 @@
 #include "game/audio/SoundManager.h"
 
+#include "game/progress/PrefsKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -12,10 +13,12 @@
 namespace game {
 
 namespace {
-constexpr const char* kGlobalVolume = "GlobalVolume";
-constexpr const char* kMusicVolume = "GlobalMusicVolume";
-constexpr const char* kSoundsVolume = "GlobalSoundsVolume";
+using keys::kGlobalVolume;
+using keys::kMusicVolume;
+using keys::kSoundsVolume;
 constexpr float kFadeSeconds = 1.0f;
+/// What a volume reads as while its key is missing.
+constexpr float kDefaultVolume = 0.5f;
 } // namespace
 
 void SoundManager::describe(lp::TypeBuilder<SoundManager>& t) {
@@ -48,13 +51,15 @@ void SoundManager::start() {
   for (lp::SceneObject* o : world().findAllWithTag("Equalizer"))
     if (o != &object() && !o->destroyQueued()) earlier = o;
   if (earlier) {
+    // The one already playing stays; this copy goes at the end of the frame and must not take the
+    // scene object it sits under along into every later scene.
     lp::log(earlier->name() + " " + object().name());
     object().destroy();
-  } else {
-    lp::log("New Equalizer");
-    object().setTag("Equalizer");
-    playMusic1();
+    return;
   }
+  lp::log("New Equalizer");
+  object().setTag("Equalizer");
+  playMusic1();
   object().root().setPersistent(true);
   applyStartVolumes();
 }
@@ -65,14 +70,14 @@ void SoundManager::start() {
 void SoundManager::applyStartVolumes() {
   lp::PrefsStore& prefs = world().prefs();
   if (!prefs.hasKey(kGlobalVolume)) {
-    prefs.setFloat(kGlobalVolume, 0.5f);
-    prefs.setFloat(kMusicVolume, 0.5f);
-    prefs.setFloat(kSoundsVolume, 0.5f);
+    prefs.setFloat(kGlobalVolume, kDefaultVolume);
+    prefs.setFloat(kMusicVolume, kDefaultVolume);
+    prefs.setFloat(kSoundsVolume, kDefaultVolume);
   }
   lp::Audio& audio = lp::installAudio(world());
-  const float master = prefs.getFloat(kGlobalVolume);
-  const float music = prefs.getFloat(kMusicVolume);
-  const float sounds = prefs.getFloat(kSoundsVolume);
+  const float master = prefs.getFloat(kGlobalVolume, kDefaultVolume);
+  const float music = prefs.getFloat(kMusicVolume, kDefaultVolume);
+  const float sounds = prefs.getFloat(kSoundsVolume, kDefaultVolume);
   audio.setMasterVolume(master);
   audio.setGroupVolume(lp::AudioGroup::Music, music);
   audio.setGroupVolume(lp::AudioGroup::Effects, sounds);

@@ -6,6 +6,7 @@
 #include "game/level/DesignerError.h"
 #include "game/level/HUD_PopupManager.h"
 #include "game/level/LevelManager.h"
+#include "game/progress/PrefsKeys.h"
 #include "game/progress/levelmanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -52,7 +53,7 @@ void GameManager::describe(lp::TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::start() {
-  score = world().prefs().getInt("scoreAmount", 0);
+  score = world().prefs().getInt(keys::kScore, 0);
   lp::log(std::to_string(score));
   world().time().timeScale = 1;
   world().time().orientation = lp::ScreenOrientation::LandscapeLeft;
@@ -116,7 +117,7 @@ lp::TimedRoutine GameManager::success() {
     if (hudPopupManager->PopCanvas) hudPopupManager->PopCanvas->setEnabled(true);
   }
   score += 10;
-  world().prefs().setInt("scoreAmount", score);
+  world().prefs().setInt(keys::kScore, score);
 
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) {

@@ -6,6 +6,7 @@
 #include "game/level/HUD_PopupManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerState.h"
+#include "game/progress/PrefsKeys.h"
 #include "game/progress/levelmanager.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
@@ -95,11 +96,11 @@ void GameManager::onHomeSuccess() {
 void GameManager::onNextLevel() {
   playClick();
   lp::PrefsStore& prefs = world().prefs();
-  if (prefs.getInt("key") >= 30) {
-    prefs.setInt("key", 1);
+  if (prefs.getInt(keys::kSelectedLevel) >= 30) {
+    prefs.setInt(keys::kSelectedLevel, 1);
   } else if (present(*this, levelManager, "levelManager")) {
     levelmanager::setLevel(prefs, levelManager->LevelNumber + 1);
-    lp::log("key" + std::to_string(prefs.getInt("key")));
+    lp::log("key" + std::to_string(prefs.getInt(keys::kSelectedLevel)));
   }
   world().loadScene("Loading");
 }

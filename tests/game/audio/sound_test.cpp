@@ -107,6 +107,36 @@ TEST(Sound, loadingTheMenuAgainKeepsOneManagerAndItsMusic) {
   EXPECT_TRUE(lp::Log::containsSince(0, "SoundManager SoundManager"));
 }
 
+TEST(Sound, aVolumeMissingOnItsOwnPlaysAtHalf) {
+  auto prefs = std::make_unique<lp::PrefsStore>(lp::PrefsStore::inMemory());
+  prefs->setFloat("GlobalVolume", 0.8f); // an older save that only kept the master volume
+  Menu menu(std::move(prefs));
+  EXPECT_FLOAT_EQ(menu.audio().masterVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(menu.audio().groupVolume(lp::AudioGroup::Music), 0.5f);
+  EXPECT_FLOAT_EQ(menu.audio().groupVolume(lp::AudioGroup::Effects), 0.5f);
+  EXPECT_FLOAT_EQ(menu.manager()->globalSoundVolSlider->value(), 0.5f);
+}
+
+// A second sound manager placed inside another scene's canvas goes; the canvas must not follow the player
+// into every later scene.
+TEST(Sound, aSecondManagerInsideAnotherCanvasLeavesThatCanvasToItsScene) {
+  Menu menu;
+  menu.scenes->builders["Loading"] = [](lp::World& w) {
+    lp::SceneObject* canvas = w.createObject("ShopCanvas");
+    canvas->addBehaviour<lp::Canvas>();
+    buildSoundManager(w)->object().setParent(canvas, false);
+  };
+  menu.world->loadScene("Loading");
+  menu.run(0.2f);
+  lp::SceneObject* shopCanvas = menu.world->find("ShopCanvas");
+  ASSERT_TRUE(shopCanvas);
+  EXPECT_FALSE(shopCanvas->persistent());
+  menu.world->loadScene("Menu");
+  menu.run(0.2f);
+  EXPECT_FALSE(menu.world->find("ShopCanvas"));
+  EXPECT_EQ(menu.world->findAllBehaviours<game::SoundManager>(true).size(), 1u);
+}
+
 TEST(Sound, theSecondTrackFadesInAsTheFirstFadesOut) {
   Menu menu;
   menu.run(1.2f);
