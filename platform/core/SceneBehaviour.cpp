@@ -14,11 +14,15 @@ void SceneBehaviour::setEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
   if (!m_awoken || m_destroyQueued || !m_object->activeInHierarchy()) return;
-  if (enabled) world().enableNow(*this);
-  else world().disableNow(*this);
+  if (enabled)
+    world().enableNow(*this);
+  else
+    world().disableNow(*this);
 }
 
-RoutineHandle SceneBehaviour::startRoutine(TimedRoutine routine) { return startNamedRoutine({}, std::move(routine)); }
+RoutineHandle SceneBehaviour::startRoutine(TimedRoutine routine) {
+  return startNamedRoutine({}, std::move(routine));
+}
 
 RoutineHandle SceneBehaviour::startNamedRoutine(std::string_view name, TimedRoutine routine) {
   if (!m_object->activeInHierarchy() || m_destroyQueued) {
@@ -54,7 +58,7 @@ void SceneBehaviour::stopAllRoutines() {
 bool SceneBehaviour::routineRunning(RoutineHandle h) const { return world().routines().running(h); }
 
 bool SceneBehaviour::call(std::string_view op, const Value& arg) {
-  const Operation* o = m_type->findOperation(op);
+  const Operation* o = m_type->findOperation(op, arg);
   if (!o) {
     logOnce("call-missing:" + m_type->name + ":" + std::string(op),
             m_object->path() + ": " + m_type->name + " has no operation " + std::string(op));

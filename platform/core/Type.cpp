@@ -21,6 +21,20 @@ const Operation* TypeInfo::findOperation(std::string_view op) const {
   return nullptr;
 }
 
+const Operation* TypeInfo::findOperation(std::string_view op, const Value& arg) const {
+  const ArgKind given = static_cast<ArgKind>(arg.index()); // Value's alternatives follow ArgKind's order
+  const Operation* named = nullptr;
+  const Operation* convertible = nullptr;
+  for (const Operation& o : operations) {
+    if (o.name != op) continue;
+    if (o.arg == given) return &o;
+    if (!named) named = &o;
+    Value unused;
+    if (!convertible && convertValue(arg, o.arg, unused)) convertible = &o;
+  }
+  return convertible ? convertible : named;
+}
+
 const FieldInfo* TypeInfo::findField(std::string_view field) const {
   for (const FieldInfo& f : fields)
     if (f.name == field) return &f;

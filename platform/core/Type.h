@@ -23,8 +23,21 @@ class ActionList;
 class TimedRoutine;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Rotation, Enum,
-  ObjectRef, BehaviourRef, Array, Record, Actions
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Color,
+  Rotation,
+  Enum,
+  ObjectRef,
+  BehaviourRef,
+  Array,
+  Record,
+  Actions
 };
 
 struct FieldInfo;
@@ -84,7 +97,11 @@ struct TypeInfo {
   uint32_t hooks = 0;
   const std::type_info* cppType = nullptr;
 
+  /// The first operation with this name.
   [[nodiscard]] const Operation* findOperation(std::string_view op) const;
+  /// Among the operations with this name (overloads by argument), the one taking exactly `arg`'s kind,
+  /// else the first that can take it, else the first with the name.
+  [[nodiscard]] const Operation* findOperation(std::string_view op, const Value& arg) const;
   [[nodiscard]] const FieldInfo* findField(std::string_view field) const;
 };
 
@@ -100,10 +117,14 @@ template <class S>
 class RecordBuilder;
 
 template <class T>
-concept DescribedRecord = requires(RecordBuilder<T>& b) { T::describe(b); };
+concept DescribedRecord = requires(RecordBuilder<T>& b) {
+  T::describe(b);
+};
 
 template <class T>
-concept HasFieldTraits = requires { FieldTraits<T>::type(); };
+concept HasFieldTraits = requires {
+  FieldTraits<T>::type();
+};
 
 namespace detail {
 std::string demangle(const std::type_info& t);
@@ -119,10 +140,10 @@ const FieldType& scalarType(const char* name) {
 }
 } // namespace detail
 
-#define LP_SCALAR_TRAITS(CppType, Kind, Name)                                                          \
-  template <>                                                                                         \
-  struct FieldTraits<CppType> {                                                                       \
-    static const FieldType& type() { return detail::scalarType<FieldKind::Kind>(Name); }              \
+#define LP_SCALAR_TRAITS(CppType, Kind, Name)                                                                \
+  template <>                                                                                                \
+  struct FieldTraits<CppType> {                                                                              \
+    static const FieldType& type() { return detail::scalarType<FieldKind::Kind>(Name); }                     \
   };
 LP_SCALAR_TRAITS(bool, Bool, "bool")
 LP_SCALAR_TRAITS(int, Int, "int")
@@ -136,7 +157,7 @@ LP_SCALAR_TRAITS(Quat, Rotation, "rotation")
 #undef LP_SCALAR_TRAITS
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
   static const FieldType& type() {
     static const FieldType t = [] {
@@ -236,8 +257,7 @@ public:
 
   /// A designer field, filled by name from scene files.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
     m_info.fields.push_back({std::move(name), &FieldTraits<M>::type(), [member](void* inst) -> void* {
                                return &(static_cast<T*>(static_cast<SceneBehaviour*>(inst))->*member);
                              }});
@@ -247,8 +267,7 @@ public:
   /// An operation callable by name: void(), void(bool|int|float|std::string), or a routine, which is
   /// started when called.
   template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "operations take at most one argument");
     Operation o;
     o.name = std::move(name);
@@ -256,11 +275,15 @@ public:
     o.call = [fn, opName = o.name](SceneBehaviour& b, const Value& v) {
       T& self = static_cast<T&>(b);
       if constexpr (std::is_same_v<R, TimedRoutine>) {
-        if constexpr (sizeof...(A) == 0) self.startNamedRoutine(opName, (self.*fn)());
-        else self.startNamedRoutine(opName, (self.*fn)(std::get<std::remove_cvref_t<A>...>(v)));
+        if constexpr (sizeof...(A) == 0)
+          self.startNamedRoutine(opName, (self.*fn)());
+        else
+          self.startNamedRoutine(opName, (self.*fn)(std::get<std::remove_cvref_t<A>...>(v)));
       } else {
-        if constexpr (sizeof...(A) == 0) (self.*fn)();
-        else (self.*fn)(std::get<std::remove_cvref_t<A>...>(v));
+        if constexpr (sizeof...(A) == 0)
+          (self.*fn)();
+        else
+          (self.*fn)(std::get<std::remove_cvref_t<A>...>(v));
       }
     };
     m_info.operations.push_back(std::move(o));
@@ -270,9 +293,12 @@ public:
 private:
   template <class A>
   static constexpr ArgKind argKind() {
-    if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<A, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>)
+      return ArgKind::Float;
     else {
       static_assert(std::is_same_v<A, std::string>, "operation arguments are bool, int, float or string");
       return ArgKind::String;
@@ -294,7 +320,7 @@ const TypeInfo& typeOf() {
     t.cppType = &typeid(T);
     if constexpr (!std::is_abstract_v<T>) t.create = [] { return std::unique_ptr<SceneBehaviour>(new T()); };
     t.hooks = hookMaskOf<T>();
-    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> b(t);
       T::describe(b);
     }
@@ -316,6 +342,6 @@ public:
 #define LP_REGISTER_CAT2(a, b) a##b
 #define LP_REGISTER_CAT(a, b) LP_REGISTER_CAT2(a, b)
 /// Makes behaviour class T loadable from scene files under its own class name.
-#define LP_REGISTER(T)                                                                                  \
-  [[maybe_unused]] static const bool LP_REGISTER_CAT(lpRegistered_, __COUNTER__) =                      \
+#define LP_REGISTER(T)                                                                                       \
+  [[maybe_unused]] static const bool LP_REGISTER_CAT(lpRegistered_, __COUNTER__) =                           \
       ::lp::TypeRegistry::add(::lp::typeOf<T>())

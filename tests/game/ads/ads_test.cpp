@@ -124,6 +124,33 @@ TEST(Ads, aRequestWithNoVideoLoadedShowsNothingAndStartsALoad) {
   EXPECT_EQ(s.coins(), 0);
 }
 
+// A designer's button can name the placement; the named forms stay quiet when nothing is loaded.
+TEST(Ads, buttonsReachThePlacementNamingFormsByTheirArgument) {
+  lp::TestAdSettings settings = AdsScene::fastFill();
+  settings.interstitialFill = lp::AdsFill::Never;
+  settings.appOpenFill = lp::AdsFill::Never;
+  AdsScene s(settings);
+  struct Case {
+    const char* op;
+    lp::Value arg;
+    const char* logged; // nullptr: nothing
+  };
+  for (const Case& c :
+       {Case{"Show_Interstitial", lp::Value{}, "[AdManager] Interstitial not ready. Loading..."},
+        Case{"Show_Interstitial", std::string("menu-top"), nullptr},
+        Case{"ShowAppOpenAd", lp::Value{}, "[AdManager] App Open not ready. Loading..."},
+        Case{"ShowAppOpenAd", std::string("launch"), nullptr}}) {
+    SCOPED_TRACE(std::string(c.op) + (c.logged ? " without a placement" : " with a placement"));
+    const size_t mark = lp::Log::mark();
+    EXPECT_TRUE(s.ads->call(c.op, c.arg));
+    if (c.logged) {
+      EXPECT_TRUE(lp::Log::containsSince(mark, c.logged));
+    } else {
+      EXPECT_FALSE(lp::Log::containsSince(mark, "not ready"));
+    }
+  }
+}
+
 TEST(Ads, loadFailuresOfInterstitialAndRewardedAreRetriedAtOnce) {
   lp::TestAdSettings settings = AdsScene::fastFill();
   settings.interstitialFill = lp::AdsFill::Alternate;

@@ -31,6 +31,8 @@ public:
   void SetFill(float fill) { heard.push_back("fill " + std::to_string(fill)); }
   void SetTitle(std::string title) { heard.push_back("title " + title); }
   void ShowStars(bool on) { heard.push_back(on ? "stars on" : "stars off"); }
+  void ShowAd() { heard.push_back("ad"); }
+  void ShowAd(std::string placement) { heard.push_back("ad at " + placement); }
   TimedRoutine Blink() {
     for (;;) {
       heard.push_back("blink");
@@ -44,6 +46,8 @@ public:
         .op("SetFill", &ObjectivePanel::SetFill)
         .op("SetTitle", &ObjectivePanel::SetTitle)
         .op("ShowStars", &ObjectivePanel::ShowStars)
+        .op("ShowAd", static_cast<void (ObjectivePanel::*)()>(&ObjectivePanel::ShowAd))
+        .op("ShowAd", static_cast<void (ObjectivePanel::*)(std::string)>(&ObjectivePanel::ShowAd))
         .op("Blink", &ObjectivePanel::Blink);
   }
 };
@@ -150,6 +154,9 @@ TEST_F(Calls, callByNamePassesItsArgumentOrRefusesIt) {
       {"ShowStars", false, true, "stars off"},
       {"ShowStars", 1, true, "stars on"},
       {"HideMessage", 5, true, "HideMessage"}, // an operation without an argument ignores one
+      {"ShowAd", Value{}, true, "ad"},         // overloads: the one taking the argument given...
+      {"ShowAd", std::string("top"), true, "ad at top"},
+      {"ShowAd", 3, true, "ad"}, // ... else the first that can take it
       {"SetLevel", std::string("seven"), false, "ObjectivePanel.SetLevel takes int"},
       {"SetLevel", Value{}, false, "ObjectivePanel.SetLevel takes int"},
       {"SetFill", std::string("half"), false, "ObjectivePanel.SetFill takes float"},
