@@ -84,12 +84,12 @@ void ControlObjectives::describe(lp::TypeBuilder<ControlObjectives>& t) {
 void ControlObjectives::openList() {
   if (!present(*this, ObjectiveList, "ObjectiveList")) return;
   ObjectiveList->show();
-  // The open list is rebuilt each time it opens (a closed one lingers until the end of its frame), so
-  // the first item of the live one gets the sprite.
+  // The open list is rebuilt from one item look each time it opens (a closed one lingers until the end
+  // of its frame), so every item of the live one gets the sprite.
   for (lp::SceneObject* list : ObjectiveList->object().children()) {
     if (list->name() != "Dropdown List" || !list->activeSelf() || list->destroyQueued()) continue;
-    if (list->childCount() == 0) return;
-    if (auto* image = list->child(0)->get<lp::Image>()) image->sprite = sp;
+    for (lp::SceneObject* item : list->children())
+      if (auto* image = item->get<lp::Image>()) image->sprite = sp;
     return;
   }
 }

@@ -382,7 +382,9 @@ TEST(EventCamera, orbitsItsTargetEachFrameByTheTimeScaleAndAlwaysLooksAtIt) {
 }
 
 TEST(ControlObjectives, keepsTheObjectiveListOpenWithItsSpriteUntilClosed) {
-  StoryLevel s;
+  leveltest::LevelConfig config;
+  config.objectives = {{"reach", "Reach the gym", 90, false}, {"lift", "Lift the bar", 60, false}};
+  StoryLevel s(config);
   s.startPlay();
   lp::SceneObject* popup = s.world.createObject("ObjectivePopup");
   popup->setActive(false);
@@ -395,8 +397,12 @@ TEST(ControlObjectives, keepsTheObjectiveListOpenWithItsSpriteUntilClosed) {
   s.hud->ObjectiveList->hide();
   s.run(0.05f);
   EXPECT_TRUE(s.hud->ObjectiveList->isExpanded()) << "opened again every frame";
-  lp::SceneObject* first = s.hud->ObjectiveList->object().findChild("Dropdown List")->child(0);
-  EXPECT_EQ(first->get<lp::Image>()->sprite, "tick");
+  lp::SceneObject* list = s.hud->ObjectiveList->object().findChild("Dropdown List");
+  ASSERT_GT(list->childCount(), 1u) << "a level with several objectives";
+  for (lp::SceneObject* item : list->children())
+    if (auto* image = item->get<lp::Image>()) {
+      EXPECT_EQ(image->sprite, "tick") << item->name();
+    }
   control->closeObjectivePopUp();
   EXPECT_FALSE(popup->activeSelf());
 }
