@@ -50,6 +50,70 @@ void characterselection::awake() {
   if (lp::SceneObject* hidden = player(boyChosen ? 2 : 3, "the companion")) hidden->setActive(false);
 }
 
+void Look::describe(lp::RecordBuilder<Look>& r) {
+  r.field("name", &Look::name)
+      .field("shirt", &Look::shirt)
+      .field("skin", &Look::skin)
+      .field("hair", &Look::hair)
+      .field("legs", &Look::legs)
+      .field("shoes", &Look::shoes)
+      .field("skirt", &Look::skirt)
+      .field("showLongHair", &Look::showLongHair)
+      .field("showPonytail", &Look::showPonytail)
+      .field("showSkirt", &Look::showSkirt);
+}
+
+void CharacterLook::describe(lp::TypeBuilder<CharacterLook>& t) {
+  t.field("looks", &CharacterLook::looks)
+      .field("shirtParts", &CharacterLook::shirtParts)
+      .field("skinParts", &CharacterLook::skinParts)
+      .field("hairParts", &CharacterLook::hairParts)
+      .field("legParts", &CharacterLook::legParts)
+      .field("shoeParts", &CharacterLook::shoeParts)
+      .field("skirtParts", &CharacterLook::skirtParts)
+      .field("longHair", &CharacterLook::longHair)
+      .field("ponytail", &CharacterLook::ponytail)
+      .field("skirt", &CharacterLook::skirt);
+}
+
+// A stored number past the list (a save from a build with more characters) is logged and the body keeps
+// the look it was built with, so the player still has a whole, dressed character.
+void CharacterLook::awake() {
+  const int chosen = world().prefs().getInt(keys::kCharacter, 0);
+  if (chosen < 0 || chosen >= static_cast<int>(looks.size())) {
+    designerError(*this, "looks has no entry " + std::to_string(chosen) + " for the chosen character");
+    return;
+  }
+  const Look& look = looks[static_cast<size_t>(chosen)];
+  paint(shirtParts, "shirtParts", look.shirt);
+  paint(skinParts, "skinParts", look.skin);
+  paint(hairParts, "hairParts", look.hair);
+  paint(legParts, "legParts", look.legs);
+  paint(shoeParts, "shoeParts", look.shoes);
+  if (look.showSkirt) paint(skirtParts, "skirtParts", look.skirt);
+  show(longHair, "longHair", look.showLongHair);
+  show(ponytail, "ponytail", look.showPonytail);
+  show(skirt, "skirt", look.showSkirt);
+}
+
+void CharacterLook::paint(const std::vector<lp::Ref<lp::MeshRenderer>>& parts, const char* field,
+                          lp::Color color) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i])
+      parts[i]->setColor(color);
+    else
+      designerError(*this, std::string(field) + " entry " + std::to_string(i) + " is not set");
+  }
+}
+
+// A look without a part only needs it hidden, so a body that lacks the part entirely is fine for it.
+void CharacterLook::show(const lp::Ref<lp::SceneObject>& part, const char* field, bool shown) {
+  if (part)
+    part->setActive(shown);
+  else if (shown)
+    designerError(*this, std::string(field) + " is not set");
+}
+
 void characterselectpoint::describe(lp::TypeBuilder<characterselectpoint>& t) {
   t.field("players", &characterselectpoint::players)
       .field("UseMyKey", &characterselectpoint::UseMyKey)
@@ -84,6 +148,7 @@ void avatarswap::onTriggerEnter(lp::Collider& other) {
 }
 
 LP_REGISTER(characterselection);
+LP_REGISTER(CharacterLook);
 LP_REGISTER(characterselectpoint);
 LP_REGISTER(avatarswap);
 
