@@ -76,6 +76,14 @@ bool Log::containsSince(size_t mark, std::string_view text) {
   return false;
 }
 
+size_t Log::countSince(size_t mark, std::string_view text) {
+  LogState& s = state();
+  size_t from = mark > s.dropped ? mark - s.dropped : 0;
+  size_t n = 0;
+  for (size_t i = from; i < s.history.size(); ++i) n += s.history[i].find(text) != std::string::npos;
+  return n;
+}
+
 void Log::reset() {
   LogState& s = state();
   s.history.clear();

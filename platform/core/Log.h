@@ -26,6 +26,8 @@ public:
   [[nodiscard]] static std::vector<std::string> since(size_t mark);
   /// True if a line written since `mark` contains `text`.
   [[nodiscard]] static bool containsSince(size_t mark, std::string_view text);
+  /// How many lines written since `mark` contain `text` (a message logged once is counted once).
+  [[nodiscard]] static size_t countSince(size_t mark, std::string_view text);
   /// Forgets the history and the once-keys (tests start clean).
   static void reset();
 };

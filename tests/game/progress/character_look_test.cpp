@@ -106,14 +106,7 @@ struct DressedBody {
   }
 };
 
-class CharacterLookTest : public FrontEnd {
-protected:
-  int logLinesWith(size_t mark, const std::string& words) {
-    int n = 0;
-    for (const std::string& line : lp::Log::since(mark)) n += line.find(words) != std::string::npos;
-    return n;
-  }
-};
+using CharacterLookTest = FrontEnd;
 
 } // namespace
 
@@ -172,7 +165,7 @@ TEST_F(CharacterLookTest, aCharacterPastTheLooksIsLoggedOnceAndTheBodyKeepsItsOw
       EXPECT_FALSE(optional->activeSelf()) << optional->name();
 
     const std::string line = "Body: CharacterLook: looks has no entry " + std::to_string(stored);
-    EXPECT_EQ(logLinesWith(mark, line), 1);
+    EXPECT_EQ(lp::Log::countSince(mark, line), 1u);
     EXPECT_EQ(lp::Log::since(mark).size(), 1u);
     body.root->destroy();
     frames(1);
@@ -193,10 +186,10 @@ TEST_F(CharacterLookTest, aMissingPartIsLoggedAndTheRestOfTheBodyIsStillDressed)
   world->endConstruction();
 
   EXPECT_EQ(head->color, looks[1].skin);
-  EXPECT_EQ(logLinesWith(mark, "skinParts entry 0 is not set"), 1);
-  EXPECT_EQ(logLinesWith(mark, "longHair is not set"), 1);
-  EXPECT_EQ(logLinesWith(mark, "skirt is not set"), 1);
-  EXPECT_EQ(logLinesWith(mark, "ponytail"), 0) << "Maya needs no ponytail, so none is missing";
+  EXPECT_EQ(lp::Log::countSince(mark, "skinParts entry 0 is not set"), 1u);
+  EXPECT_EQ(lp::Log::countSince(mark, "longHair is not set"), 1u);
+  EXPECT_EQ(lp::Log::countSince(mark, "skirt is not set"), 1u);
+  EXPECT_EQ(lp::Log::countSince(mark, "ponytail"), 0u) << "Maya needs no ponytail, so none is missing";
 }
 
 // ---- the shipped player body against the character screen ------------------------------------------------

@@ -20,14 +20,7 @@ using namespace progresstest;
 
 namespace {
 
-class Characters : public FrontEnd {
-protected:
-  int logLinesWith(size_t mark, const std::string& words) {
-    int n = 0;
-    for (const std::string& line : lp::Log::since(mark)) n += line.find(words) != std::string::npos;
-    return n;
-  }
-};
+using Characters = FrontEnd;
 
 const std::string kNameText = "Canvas/CharacterSelection/NameField/Text";
 const std::string kCams[] = {"BoyCam", "GirlCam", "LeoCam", "ZoeCam"};
@@ -136,7 +129,7 @@ TEST_F(Characters, tabsSlideThePageOutAndBackWithTheChosenContents) {
   size_t mark = lp::Log::mark();
   tabs->TabChange(9);
   tabs->TabChange(9);
-  EXPECT_EQ(logLinesWith(mark, "no tab toggle 9"), 1);
+  EXPECT_EQ(lp::Log::countSince(mark, "no tab toggle 9"), 1u);
 }
 
 // ---- the chosen character inside a level ------------------------------------------------------------------
@@ -188,7 +181,7 @@ TEST_F(Characters, levelShowsTheChosenCharacterWithItsCompanion) {
     EXPECT_EQ(cs->character->description.name, c.playerRig) << c.what;
     EXPECT_EQ(cs->aicharacter->description.name, c.companionRig) << c.what;
     if (c.stored == 9) {
-      EXPECT_EQ(logLinesWith(mark, "players has no entry 9"), 1);
+      EXPECT_EQ(lp::Log::countSince(mark, "players has no entry 9"), 1u);
     }
     level->destroy();
     frames(1);
@@ -268,7 +261,7 @@ TEST_F(Characters, minimapFollowsTheCarWhileDrivingAndThePlayerOnFoot) {
   size_t mark = lp::Log::mark();
   changer->incar(); // no car in this level
   EXPECT_EQ(map->target.get(), player);
-  EXPECT_EQ(logLinesWith(mark, "PlayerVehicle"), 1);
+  EXPECT_EQ(lp::Log::countSince(mark, "PlayerVehicle"), 1u);
 
   lp::SceneObject* car = world->createObject("Car");
   car->setTag("PlayerVehicle");

@@ -8,14 +8,6 @@
 using namespace lp;
 using namespace animtest;
 
-namespace {
-size_t linesWith(size_t mark, std::string_view text) {
-  auto lines = Log::since(mark);
-  return size_t(
-      std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(text) != std::string::npos; }));
-}
-} // namespace
-
 using Controller = AnimationFixture;
 
 TEST_F(Controller, unknownNamesLogOnceWithThePathAndChangeNothing) {
@@ -30,10 +22,10 @@ TEST_F(Controller, unknownNamesLogOnceWithThePathAndChangeNothing) {
     anim->setBool("speed", true); // the parameter exists, as a float
     frames(1);
   }
-  EXPECT_EQ(linesWith(logMark, "Rig/Arm: AnimationController has no parameter \"isGrounded\""), 1u);
-  EXPECT_EQ(linesWith(logMark, "Rig/Arm: AnimationController has no state \"HumanoidIdle\""), 1u);
-  EXPECT_EQ(linesWith(logMark, "Rig/Arm: AnimationController has no layer 5"), 1u);
-  EXPECT_EQ(linesWith(logMark, "parameter \"speed\" is a float, not a bool"), 1u);
+  EXPECT_EQ(Log::countSince(logMark, "Rig/Arm: AnimationController has no parameter \"isGrounded\""), 1u);
+  EXPECT_EQ(Log::countSince(logMark, "Rig/Arm: AnimationController has no state \"HumanoidIdle\""), 1u);
+  EXPECT_EQ(Log::countSince(logMark, "Rig/Arm: AnimationController has no layer 5"), 1u);
+  EXPECT_EQ(Log::countSince(logMark, "parameter \"speed\" is a float, not a bool"), 1u);
   EXPECT_FALSE(anim->getBool("isGrounded"));
   EXPECT_EQ(anim->currentStateName(), "Idle");
   EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.375f);
@@ -58,7 +50,7 @@ TEST_F(Controller, missingTrackTargetIsLoggedAndTheRestStillMoves) {
                         track("Arm", TrackProperty::Position, {{0.0f, {0, 3, 0}}})})}));
   frames(2);
   EXPECT_EQ(arm->localPosition().y, 3);
-  EXPECT_EQ(linesWith(logMark, "Rig: animation track target \"Leg\" is not a child of the object"), 1u);
+  EXPECT_EQ(Log::countSince(logMark, "Rig: animation track target \"Leg\" is not a child of the object"), 1u);
 }
 
 TEST_F(Controller, disabledControllerHoldsAndResumes) {

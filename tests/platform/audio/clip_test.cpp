@@ -6,14 +6,6 @@
 using namespace lp;
 using namespace audiotest;
 
-namespace {
-size_t linesWith(size_t mark, std::string_view text) {
-  auto lines = Log::since(mark);
-  return size_t(
-      std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(text) != std::string::npos; }));
-}
-} // namespace
-
 class Clips : public ::testing::Test {
 protected:
   Clips() {
@@ -54,7 +46,7 @@ TEST_F(Clips, missingClipLogsOnceAndHasNoLength) {
     EXPECT_FALSE(clip->loaded());
     EXPECT_EQ(clip->length(), 0.0f);
   }
-  EXPECT_EQ(linesWith(mark, "sound clip \"horn\" not found: sounds/horn.wav"), 1u);
+  EXPECT_EQ(Log::countSince(mark, "sound clip \"horn\" not found: sounds/horn.wav"), 1u);
 }
 
 TEST_F(Clips, brokenFilesAreRefusedWithTheReason) {
