@@ -1,6 +1,7 @@
 // The level body dressed as the character chosen on the character screen: a small body built in code for
 // the rules, and the shipped player template held against the character screen's own figures.
 #include "FrontEndWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 #include "game/progress/InLevelCharacter.h"
 #include "platform/animation/AnimationController.h"
@@ -203,11 +204,7 @@ struct ShippedBodies {
   ShippedBodies() {
     lp::Log::reset();
     lp::Log::setQuiet(true);
-    EXPECT_TRUE(lp::installSceneFiles(world));
-    lp::installUi(world);
-    lp::installAudio(world);
-    lp::installPhysics(world);
-    lp::installAnimation(world);
+    EXPECT_TRUE(lp::test::installShippedWorld(world));
   }
 };
 

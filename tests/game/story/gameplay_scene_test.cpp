@@ -20,6 +20,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/ShippedWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,7 @@ struct Gameplay {
   explicit Gameplay(int key) {
     lp::Log::reset();
     lp::Log::setQuiet(true);
-    lp::installSceneFiles(world);
-    lp::installUi(world);
-    lp::installPhysics(world);
-    lp::installNavigation(world);
-    lp::installAnimation(world);
-    lp::installAudio(world);
+    lp::test::installShippedWorld(world);
     world.prefs().setInt("key", key);
     world.prefs().setInt("openlevel", key);
     loaded = world.loadSceneNow("Gameplay", &error);

@@ -1,6 +1,7 @@
 // The game's own first screens, drawn from the shipped scene files: what a player sees on start-up.
 #ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
+#include "tests/support/ShippedWorld.h"
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
@@ -18,11 +19,7 @@ TEST(ShippedScenes, theBootSceneAndTheMenuDrawAColourfulPicture) {
   constexpr IVec2 size{640, 360};
   World w;
   std::string error;
-  ASSERT_TRUE(installSceneFiles(w, &error)) << error;
-  installUi(w);
-  installPhysics(w);
-  installAnimation(w);
-  installAudio(w);
+  ASSERT_TRUE(test::installShippedWorld(w, &error)) << error;
   Input::of(w)->setScreenSize(Vec2(size));
 
   // The program starts at the first scene of the build's list.

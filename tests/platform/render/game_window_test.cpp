@@ -4,6 +4,7 @@
 #ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ShippedWorld.h"
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
@@ -71,11 +72,7 @@ TEST(GameWindow, aSceneThatHasJustArrivedIsFirstDrawnOnceItHasStarted) {
   LP_REQUIRE_DISPLAY(display);
   World w;
   std::string error;
-  ASSERT_TRUE(installSceneFiles(w, &error)) << error;
-  installUi(w);
-  installPhysics(w);
-  installAnimation(w);
-  installAudio(w);
+  ASSERT_TRUE(test::installShippedWorld(w, &error)) << error;
   auto g = openWindow(w, 1.0f / 60.0f, false);
   ASSERT_TRUE(g);
   ASSERT_TRUE(w.loadSceneNow(w.buildList().front().name, &error)) << error;
