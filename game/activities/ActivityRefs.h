@@ -33,8 +33,10 @@ inline void reportSuccess(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneOb
   if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onSuccess();
 }
 
-inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
-  if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onFail();
+/// Fails the level; `reason` is what the fail popup tells the player ("Wrong code", "You were caught").
+inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm,
+                          std::string_view reason = {}) {
+  if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onFail(reason);
 }
 
 inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,

@@ -10,6 +10,7 @@
 #include "game/progress/levelmanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/Text.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
@@ -34,7 +35,7 @@ void GameManager::describe(lp::TypeBuilder<GameManager>& t) {
       .field("messeagebtn", &GameManager::messeagebtn)
       .field("rateUsLink", &GameManager::rateUsLink)
       .op("onSuccess", &GameManager::onSuccess)
-      .op("onFail", &GameManager::onFail)
+      .op("onFail", static_cast<void (GameManager::*)()>(&GameManager::onFail))
       .op("StartOK", &GameManager::StartOK)
       .op("OnPause", &GameManager::OnPause)
       .op("OnResume", &GameManager::OnResume)
@@ -86,7 +87,10 @@ void GameManager::onSuccess() {
   startRoutine(success());
 }
 
-void GameManager::onFail() {
+void GameManager::onFail() { onFail({}); }
+
+void GameManager::onFail(std::string_view reason) {
+  failReason = std::string(reason);
   if (!xyz) {
     if (AdManager* ads = AdManager::live(*this)) ads->Show_Interstitial();
     xyz = true;
@@ -136,6 +140,8 @@ lp::TimedRoutine GameManager::failure() {
   if (hudPopupManager) hudPopupManager->onHideHUD();
   co_await lp::wait::seconds(2);
   if (hudPopupManager) {
+    if (lp::Text* why = hudPopupManager->FailReason.get())
+      why->text = failReason.empty() ? std::string("Level failed") : failReason;
     setActive(hudPopupManager->LevelFailPopup, true);
     if (hudPopupManager->PopCanvas) hudPopupManager->PopCanvas->setEnabled(true);
   }

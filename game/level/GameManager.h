@@ -7,6 +7,7 @@
 #include "platform/core/SceneBehaviour.h"
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -35,6 +36,7 @@ public:
   lp::Ref<LevelManager> levelManager; ///< handed over by LevelManager before its first frame
   int score = 0;
   bool xyz = false; ///< an end-of-level advertisement was requested in this level run
+  std::string failReason; ///< what the fail popup says; empty shows the plain "Level failed"
 
   static void describe(lp::TypeBuilder<GameManager>& t);
 
@@ -44,6 +46,8 @@ public:
   // ---- outcome ----
   void onSuccess();
   void onFail();
+  /// A failure that says why ("Time is up", "You were caught"): the fail popup shows the reason.
+  void onFail(std::string_view reason);
 
   // ---- buttons ----
   void StartOK();

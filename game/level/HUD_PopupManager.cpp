@@ -34,6 +34,7 @@ void HUD_PopupManager::describe(lp::TypeBuilder<HUD_PopupManager>& t) {
       .field("PausePopup", &HUD_PopupManager::PausePopup)
       .field("LevelUpPopup", &HUD_PopupManager::LevelUpPopup)
       .field("LevelFailPopup", &HUD_PopupManager::LevelFailPopup)
+      .field("FailReason", &HUD_PopupManager::FailReason)
       .field("RateUsPopup", &HUD_PopupManager::RateUsPopup)
       .field("rewardpopup", &HUD_PopupManager::rewardpopup)
       .field("StartOKButton", &HUD_PopupManager::StartOKButton)

@@ -43,6 +43,7 @@ public:
   lp::Ref<lp::SceneObject> PausePopup;
   lp::Ref<lp::SceneObject> LevelUpPopup;
   lp::Ref<lp::SceneObject> LevelFailPopup;
+  lp::Ref<lp::Text> FailReason; ///< the fail popup's line saying why the level was lost
   lp::Ref<lp::SceneObject> RateUsPopup;
   lp::Ref<lp::SceneObject> rewardpopup;
   lp::Ref<lp::Button> StartOKButton;

@@ -136,7 +136,7 @@ void LevelManager::update() {
   if (ObjectiveTimer <= 0) {
     UseTimer = false;
     CurrentObjectiveCount = ObjectiveCompleted;
-    if (present(*this, gameManager, "gameManager")) gameManager->onFail();
+    if (present(*this, gameManager, "gameManager")) gameManager->onFail("Time is up");
   }
 }
 

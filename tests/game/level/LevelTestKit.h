@@ -257,6 +257,7 @@ private:
     gm->star2 = uiObject(w, "star2", hud->LevelUpPopup.get(), false);
     gm->star3 = uiObject(w, "star3", hud->LevelUpPopup.get(), false);
     hud->LevelFailPopup = uiObject(w, "LevelFailPopup", pop, false);
+    hud->FailReason = widget<lp::Text>(w, "FailReason", hud->LevelFailPopup.get());
     hud->RateUsPopup = uiObject(w, "RateUsPopup", pop, false);
     hud->rewardpopup = uiObject(w, "rewardpopup", pop, false);
     hud->LD = uiObject(w, "LD", pop, false);

@@ -42,6 +42,7 @@ TEST(Countdown, runningOutFailsOnceAndStopsTheClock) {
   EXPECT_EQ(level.played("lose"), 0u) << "running out of time plays no sound";
   level.run(2.5f);
   EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup));
+  EXPECT_EQ(level.hud->FailReason->text, "Time is up");
 
   level.hud->LevelFailPopup->setActive(false);
   level.run(5.0f);

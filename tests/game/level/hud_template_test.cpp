@@ -50,6 +50,7 @@ TEST(HudTemplate, aLevelOnTheShippedHudStartsPausesAndWins) {
       {"PausePopup", bool(hud->PausePopup)},
       {"LevelUpPopup", bool(hud->LevelUpPopup)},
       {"LevelFailPopup", bool(hud->LevelFailPopup)},
+      {"FailReason", bool(hud->FailReason)},
       {"RateUsPopup", bool(hud->RateUsPopup)},
       {"rewardpopup", bool(hud->rewardpopup)},
       {"controlss", bool(hud->controlss)},

@@ -284,3 +284,31 @@ TEST(Outcome, messageBadgePopsForSixSeconds) {
   level.run(0.2f);
   EXPECT_FALSE(badge->activeSelf());
 }
+
+TEST(Outcome, failPopupSaysWhyTheLevelWasLost) {
+  struct Case {
+    const char* reason; // nullptr: the plain failure a designer's button or trigger reports
+    const char* shown;
+  };
+  const Case cases[] = {{nullptr, "Level failed"}, {"Wrong code", "Wrong code"}, {"", "Level failed"}};
+  for (const Case& c : cases) {
+    LevelScene level;
+    level.startPlay();
+    if (c.reason) level.gm->onFail(c.reason);
+    else level.gm->onFail();
+    level.run(2.1f);
+    ASSERT_TRUE(LevelScene::active(level.hud->LevelFailPopup));
+    EXPECT_EQ(level.hud->FailReason->text, c.shown) << (c.reason ? c.reason : "no reason");
+  }
+}
+
+TEST(Outcome, aLaterFailureReplacesTheReasonShown) {
+  LevelScene level;
+  level.startPlay();
+  level.gm->onFail("You were caught");
+  level.run(2.1f);
+  level.hud->LevelFailPopup->setActive(false);
+  level.gm->onFail();
+  level.run(2.1f);
+  EXPECT_EQ(level.hud->FailReason->text, "Level failed");
+}
