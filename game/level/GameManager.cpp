@@ -112,6 +112,8 @@ lp::TimedRoutine GameManager::success() {
   setActive(grassbar, false);
   if (present(*this, levelManager, "levelManager"))
     levelmanager::UpdateLevel(world().prefs(), levelManager->LevelNumber + 1);
+  // The unlock is what a player would miss most after a crash: it is saved now, not at the next due save.
+  world().prefs().flush();
 
   co_await lp::wait::seconds(1);
   setActive(vcont, false);
@@ -122,6 +124,7 @@ lp::TimedRoutine GameManager::success() {
   }
   score += 10;
   world().prefs().setInt(keys::kScore, score);
+  world().prefs().flush();
 
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) {
@@ -138,6 +141,8 @@ lp::TimedRoutine GameManager::failure() {
   setDrag(carss2, 10);
   setDrag(carss3, 10);
   if (hudPopupManager) hudPopupManager->onHideHUD();
+  // What the level changed before it was lost is saved now.
+  world().prefs().flush();
   co_await lp::wait::seconds(2);
   if (hudPopupManager) {
     if (lp::Text* why = hudPopupManager->FailReason.get())

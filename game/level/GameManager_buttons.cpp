@@ -56,6 +56,8 @@ void GameManager::OnPause() {
   if (AudioManager) AudioManager->PlaySound(AudioManager->popUpSound);
   if (present(*this, levelManager, "levelManager")) levelManager->UseTimer = false;
   setActive(playercontrols, false);
+  // A paused game is often a game about to be closed from outside.
+  world().prefs().flush();
 }
 
 void GameManager::OnResume() {

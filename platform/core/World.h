@@ -11,7 +11,7 @@
 //   6. systems' afterUpdate (animation, navigation, audio)
 //   7. lateUpdate, then the systems' afterLateUpdate
 //   8. end of frame: end-of-frame waits, queued destruction, a pending scene switch, systems' endFrame
-//      (the preferences store flushes here)
+//      (the preferences store saves here when a change is due)
 
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"

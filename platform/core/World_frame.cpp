@@ -68,7 +68,7 @@ void World::frame(float dt) {
     if (!loadSceneNow(name, &error)) log(error);
   }
   eachSystem([this](WorldSystem& s) { s.endFrame(*this); });
-  if (m_prefs->dirty()) m_prefs->flush();
+  m_prefs->flushIfDue();
 }
 
 void World::runScheduledCalls() {

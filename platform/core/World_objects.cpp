@@ -7,7 +7,7 @@
 
 namespace lp {
 
-World::World() : m_prefs(std::make_unique<PrefsStore>(PrefsStore::inMemory())) {}
+World::World() { setPrefs(std::make_unique<PrefsStore>(PrefsStore::inMemory())); }
 
 World::~World() {
   // Tear down without running game hooks: the process or test is ending.
@@ -18,7 +18,10 @@ World::~World() {
 }
 
 void World::setPrefs(std::unique_ptr<PrefsStore> prefs) {
-  if (prefs) m_prefs = std::move(prefs);
+  if (!prefs) return;
+  m_prefs = std::move(prefs);
+  // Saves are spaced on the world's own clock, so a headless run saves at the same frames every time.
+  m_prefs->setClock([this] { return m_time.unscaledTime; });
 }
 
 SceneObject* World::createObject(std::string name, SceneObject* parent) {

@@ -1,6 +1,11 @@
 #pragma once
-// Preferences kept in one file. Every save replaces the file atomically, and the copy it replaces is kept
-// as `<path>.bak`, so neither a crash mid-save nor a damaged file loses the last good values.
+// Preferences kept in one file, `prefs.json`, with up to four companions beside it:
+//   `.tmp`      the next save while it is written; renamed over the main file in one step
+//   `.bak`      the previous save, made by a hard link (or a copy) so the main file is never missing
+//   `.damaged`  the newest damaged file, set aside before a save replaces it
+//   `.bak.new`, `.damaged.new`  a copy on its way to one of those names
+// A crash at any moment leaves a whole main file: the last finished save, or the one in progress when
+// its `.tmp` is complete, verified and not older than the main file.
 
 #include "platform/prefs/PrefsBacking.h"
 
@@ -13,29 +18,38 @@ public:
   /// Backs a store with the file at `path`; nothing is read or written until load or save.
   explicit PrefsFile(std::string path);
 
-  /// The file's values; if it is missing or damaged, the backup's (logged); if neither reads, none.
+  /// The newest whole save: a finished `.tmp` left by a crash (moved into place), else the main file,
+  /// else the backup. With none of them whole, the values that can still be read from the damaged one,
+  /// each dropped value logged. Never throws.
   [[nodiscard]] PrefsValues load() override;
-  /// Writes `<path>.tmp`, syncs it, moves the current file to `<path>.bak` and renames the new one into
-  /// place.
-  [[nodiscard]] bool save(const PrefsValues& values) override;
+  /// Writes `.tmp` (opened fresh, never through a planted link), syncs it, keeps the current file as the
+  /// backup (or as `.damaged` when it was damaged) and renames the new one into place.
+  [[nodiscard]] PrefsSaveResult save(const PrefsValues& values) override;
 
   /// The main file's path.
-  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] const std::string& path() const { return m_path; }
   /// The last good copy beside it.
-  [[nodiscard]] std::string backupPath() const { return path_ + ".bak"; }
+  [[nodiscard]] std::string backupPath() const { return m_path + ".bak"; }
   /// Where a save is written before it replaces the main file.
-  [[nodiscard]] std::string tempPath() const { return path_ + ".tmp"; }
+  [[nodiscard]] std::string tempPath() const { return m_path + ".tmp"; }
+  /// Where a damaged file is kept before a save replaces it.
+  [[nodiscard]] std::string damagedPath() const { return m_path + ".damaged"; }
 
 private:
-  // Empty on success, else what went wrong, for the log.
-  [[nodiscard]] std::string writeAtomically(const std::string& text);
+  [[nodiscard]] PrefsSaveResult writeAtomically(const std::string& text);
+  // Sets a damaged file aside before anything replaces it. Empty on success.
+  [[nodiscard]] PrefsSaveResult keepDamaged(const std::string& from);
 
-  std::string path_;
-  // The main file is known to hold good values, so it may become the backup. False after a damaged load,
-  // so a save never pushes the last good copy out in favour of a broken one.
-  bool mainGood_ = false;
-  // The problem of the last failed save; a save that keeps failing the same way logs only once.
-  std::string lastSaveProblem_;
+  std::string m_path;
+  // The main file holds a whole save, so it may become the backup.
+  bool m_mainGood = false;
+  // The main file (or, with no main file to speak for it, the backup) is damaged: it is kept as
+  // `.damaged` before a save replaces it.
+  bool m_mainDamaged = false;
+  bool m_backupDamaged = false;
+  // The problem of the last failed save or backup; one that keeps coming back is logged once.
+  std::string m_lastSaveProblem;
+  std::string m_lastBackupProblem;
 };
 
 } // namespace lp

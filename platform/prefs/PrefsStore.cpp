@@ -2,7 +2,12 @@
 
 #include "platform/prefs/PrefsFile.h"
 
+#include "platform/core/Log.h"
+
+#include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -32,6 +37,17 @@ PrefsStore PrefsStore::openFile(std::string path) {
 
 PrefsStore::PrefsStore(std::unique_ptr<PrefsBacking> backing) : backing_(std::move(backing)) {
   if (backing_) values_ = backing_->load();
+  setClock({});
+}
+
+void PrefsStore::setClock(std::function<double()> clock) {
+  if (!clock)
+    clock = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  clock_ = std::move(clock);
+  // A wait measured on the old clock means nothing on the new one.
+  nextSaveAt_ = 0;
 }
 
 std::string PrefsStore::defaultDataDir() {
@@ -96,11 +112,41 @@ void PrefsStore::deleteAll() {
   dirty_ = true;
 }
 
-bool PrefsStore::flush() {
+bool PrefsStore::flush() { return !dirty_ || save(); }
+
+bool PrefsStore::flushIfDue() {
   if (!dirty_) return true;
-  if (backing_ && !backing_->save(values_)) return false;
-  dirty_ = false;
-  return true;
+  if (clock_() < nextSaveAt_) return false;
+  return save();
+}
+
+bool PrefsStore::save() {
+  PrefsSaveResult r = backing_ ? backing_->save(values_) : PrefsSaveResult{};
+  const double now = clock_();
+  if (r.ok()) {
+    dirty_ = false;
+    failuresInARow_ = 0;
+    saveProblem_.clear();
+    noticeGiven_ = false;
+    nextSaveAt_ = now + kSaveInterval;
+    return true;
+  }
+  ++failuresInARow_;
+  saveProblem_ = r.reason.empty() ? r.problem : r.reason;
+  const double delay = kSaveInterval * std::pow(2.0, std::min(failuresInARow_ - 1, 16));
+  nextSaveAt_ = now + std::min(delay, kMaxRetryDelay);
+  if (failuresInARow_ >= kFailuresBeforeNotice && !noticeGiven_) {
+    noticeGiven_ = true;
+    notice_ = "Progress cannot be saved: " + saveProblem_;
+    log("prefs: " + *notice_);
+  }
+  return false;
+}
+
+std::optional<std::string> PrefsStore::takePlayerNotice() {
+  std::optional<std::string> n;
+  n.swap(notice_);
+  return n;
 }
 
 } // namespace lp

@@ -1,11 +1,15 @@
 #pragma once
 // The game's persistent key/value store of integers, floats and strings. Setting a value only changes
-// memory and marks the store dirty; the frame loop flushes at the end of any frame that changed it and at
-// exit, so writes stay cheap and a crash loses at most the current frame.
+// memory and marks the store dirty. The frame loop saves a change at the end of its frame, then at most
+// once every half second while values keep changing (a dragged slider changes one every frame); the
+// moments that matter (a level ends, the game pauses, quits or loses the focus) save at once with flush.
+// A save that fails is retried later and later, and once it keeps failing the player is told.
 
 #include "platform/prefs/PrefsBacking.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,20 +59,49 @@ public:
 
   // Saving
 
-  /// True if anything changed since the last successful flush.
+  /// The shortest time between two saves while values keep changing, in seconds of the store's clock.
+  static constexpr double kSaveInterval = 0.5;
+  /// A failed save is retried after kSaveInterval, then after twice as long each time, up to this.
+  static constexpr double kMaxRetryDelay = 30.0;
+  /// Failed saves in a row after which the player is told.
+  static constexpr int kFailuresBeforeNotice = 2;
+
+  /// True if anything changed since the last successful save.
   [[nodiscard]] bool dirty() const { return dirty_; }
-  /// Writes the values if dirty. False (logged by the backing) if they did not reach storage; the store then
-  /// stays dirty and the next flush retries. Unflushed changes are lost when the store is destroyed.
+  /// Saves now if dirty: the call for the moments that matter. False (logged by the backing) if the values
+  /// did not reach storage; the store then stays dirty and retries. Unsaved changes are lost when the store
+  /// is destroyed.
   bool flush();
+  /// Saves if dirty and the last save (or failed try) is far enough back; the frame loop's call. False
+  /// while a change waits or the save failed.
+  bool flushIfDue();
+  /// Where the store reads the time for flushIfDue, in seconds; a steady clock unless set. The world sets
+  /// its own unscaled time, so headless runs save at the same frames every time.
+  void setClock(std::function<double()> clock);
+
+  /// Why the last save failed, in a few words; empty once a save worked.
+  [[nodiscard]] const std::string& saveProblem() const { return saveProblem_; }
+  /// "Progress cannot be saved: <reason>" the first time saves have kept failing, then nothing until a save
+  /// works and fails again. Whoever shows it to the player takes it.
+  [[nodiscard]] std::optional<std::string> takePlayerNotice();
 
 private:
   void put(std::string_view key, PrefsValue value);
   template <class T>
   [[nodiscard]] const T* find(std::string_view key) const;
+  bool save();
 
   std::unique_ptr<PrefsBacking> backing_;
   PrefsValues values_;
   bool dirty_ = false;
+
+  std::function<double()> clock_;
+  // No save before this time, unless flush asks for one.
+  double nextSaveAt_ = 0;
+  int failuresInARow_ = 0;
+  std::string saveProblem_;
+  std::optional<std::string> notice_;
+  bool noticeGiven_ = false;
 };
 
 } // namespace lp

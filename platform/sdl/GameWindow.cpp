@@ -4,6 +4,7 @@
 #include "platform/audio/RecordingMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/sdl/SdlImageSource.h"
 #include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlSubsystems.h"
@@ -174,10 +175,18 @@ void GameWindow::setPaused(int reason, bool on) {
   m_lastCounter = SDL_GetPerformanceCounter();
 }
 
-void GameWindow::visibilityChanged(bool visible) { setPaused(kHidden, !visible); }
+// A game that goes out of sight may never come back (a phone closes it, the player forgets it), so what it
+// has not saved yet is saved now.
+void GameWindow::visibilityChanged(bool visible) {
+  if (!visible) m_world.prefs().flush();
+  setPaused(kHidden, !visible);
+}
 
 void GameWindow::focusChanged(bool focused) {
-  if (!focused) m_input->releaseAll(); // the releases of held keys and fingers will not reach us
+  if (!focused) {
+    m_input->releaseAll(); // the releases of held keys and fingers will not reach us
+    m_world.prefs().flush();
+  }
   setPaused(kUnfocused, !focused && m_config.pauseOnFocusLoss);
 }
 
@@ -192,6 +201,12 @@ void GameWindow::handleEvent(const void* raw) {
   switch (e.type) {
   case SDL_QUIT:
     m_closed = true;
+    m_world.prefs().flush();
+    break;
+  case SDL_APP_WILLENTERBACKGROUND:
+  case SDL_APP_TERMINATING:
+    // A phone may end a game in the background without another word.
+    m_world.prefs().flush();
     break;
   case SDL_WINDOWEVENT:
     if (e.window.windowID != m_window->id()) break;
@@ -213,6 +228,7 @@ void GameWindow::handleEvent(const void* raw) {
       break;
     case SDL_WINDOWEVENT_CLOSE:
       m_closed = true;
+      m_world.prefs().flush();
       break;
     default:
       break;

@@ -1,6 +1,6 @@
 #pragma once
 // One call that sets a world up for UI and input: the Input system, the touch-input layer, the event
-// system and the tween runner. Calling it again changes nothing.
+// system, the tween runner and the notice that progress cannot be saved. Calling it again changes nothing.
 
 namespace lp {
 

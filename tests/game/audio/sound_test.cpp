@@ -84,7 +84,7 @@ TEST(Sound, volumesAreRememberedAcrossARestart) {
     first.manager()->globalMusicVolSlider->setValue(0.2f);
     first.manager()->globalVolSlider->setValue(0.9f);
     EXPECT_FLOAT_EQ(first.audio().groupVolume(lp::AudioGroup::Music), 0.2f);
-    first.world->frame(0.05f); // the store flushes at the end of the frame
+    first.run(0.6f); // a change reaches the file within half a second
   }
   Menu again(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(file)));
   EXPECT_FLOAT_EQ(again.audio().groupVolume(lp::AudioGroup::Music), 0.2f);

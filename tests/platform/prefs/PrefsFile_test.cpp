@@ -1,9 +1,11 @@
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsJson.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/platform/prefs/PrefsTestFolder.h"
 
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,21 +19,21 @@ namespace {
 using test::readText;
 using test::writeText;
 
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 bool hasLineWith(size_t mark, const std::string& a, const std::string& b) {
   for (const std::string& line : Log::since(mark))
     if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
   return false;
 }
 
-class PrefsFileTest : public ::testing::Test {
+class PrefsFileTest : public test::PrefsFilesTest {
 protected:
-  void SetUp() override { ASSERT_TRUE(folder.ok()); }
-
-  test::PrefsTestFolder folder;
-  std::string path = folder.file(std::string(PrefsStore::kFileName));
-  std::string bak = path + ".bak";
-  std::string tmp = path + ".tmp";
-
   // Two saves: the main file then holds {"coins": 2} and the backup the previous {"coins": 1}.
   void saveTwoGenerations() {
     PrefsStore prefs = PrefsStore::openFile(path);
@@ -156,6 +158,9 @@ TEST_F(PrefsFileTest, DamagedMainFileIsReportedAndTheLastGoodCopyIsLoaded) {
       {"int out of range", "{\"format\": 1, \"ints\": {\"coins\": 9999999999}}\n"},
       {"float out of range", "{\"format\": 1, \"floats\": {\"volume\": 1e300}}\n"},
       {"key under two types", "{\"format\": 1, \"ints\": {\"coins\": 2}, \"strings\": {\"coins\": \"2\"}}\n"},
+      {"value changed under its checksum", replaceOnce(good, "\"coins\": 2", "\"coins\": 3")},
+      {"checksum changed", replaceOnce(good, "\"checksum\": \"", "\"checksum\": \"0")},
+      {"format missing", replaceOnce(good, "\"format\": 1,", "")},
   };
   for (const Case& c : cases) {
     writeText(path, c.content);
@@ -221,13 +226,51 @@ TEST_F(PrefsFileTest, CrashBeforeTheRenameLeavesTheOldFileLoadable) {
   EXPECT_FALSE(std::filesystem::exists(tmp));
 }
 
-TEST_F(PrefsFileTest, CrashBetweenTheTwoRenamesLoadsThePreviousSave) {
-  saveTwoGenerations();
-  // The main file was already moved to the backup when the process died; the new save sits in the
-  // temporary file, synced but never renamed.
-  std::filesystem::rename(path, bak);
-  writeText(tmp, "{\"format\": 1, \"ints\": {\"coins\": 3}}\n");
-  EXPECT_EQ(PrefsStore::openFile(path).getInt("coins"), 2);
+// The game stopped after the next save was written out in full but before it was renamed into place: that
+// save is the newest and is taken, whether the main file is still there or not.
+TEST_F(PrefsFileTest, AFinishedSaveLeftInTheTemporaryFileIsRecovered) {
+  bool replaced = false;
+  const std::string third = encodePrefs({{"coins", 3}}, replaced);
+  for (bool mainThere : {true, false}) {
+    SCOPED_TRACE(mainThere ? "main file still there" : "main file gone");
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder.path());
+    saveTwoGenerations();
+    if (!mainThere) std::filesystem::remove(path);
+    writeText(tmp, third);
+    size_t mark = Log::mark();
+    EXPECT_EQ(PrefsStore::openFile(path).getInt("coins"), 3);
+    EXPECT_TRUE(hasLineWith(mark, "recovered", tmp));
+    EXPECT_FALSE(std::filesystem::exists(tmp)) << "moved into place";
+    EXPECT_EQ(readText(path), third);
+    EXPECT_EQ(PrefsStore::openFile(bak).getInt("coins"), mainThere ? 2 : 1)
+        << "the one it replaced is the backup";
+  }
+}
+
+// Only a save proven whole is recovered: one cut short, one that lost its checksum on the way, or one from
+// before the main file was last written is left for the next save to replace.
+TEST_F(PrefsFileTest, ATemporaryFileThatIsNotProvenWholeAndNewIsIgnored) {
+  bool replaced = false;
+  const std::string third = encodePrefs({{"coins", 3}}, replaced);
+  struct Case {
+    const char* what;
+    std::string text;
+    bool older;
+  };
+  const Case cases[] = {
+      {"cut short", third.substr(0, third.size() - 3), false},
+      {"without a checksum", "{\"format\": 1, \"ints\": {\"coins\": 3}}\n", false},
+      {"older than the main file", third, true},
+  };
+  for (const Case& c : cases) {
+    saveTwoGenerations();
+    writeText(tmp, c.text);
+    if (c.older)
+      std::filesystem::last_write_time(tmp,
+                                       std::filesystem::last_write_time(path) - std::chrono::seconds(10));
+    EXPECT_EQ(PrefsStore::openFile(path).getInt("coins"), 2) << c.what;
+  }
 }
 
 TEST_F(PrefsFileTest, FailedFlushKeepsTheDataDirtyAndTheNextFlushRetries) {
@@ -243,11 +286,13 @@ TEST_F(PrefsFileTest, FailedFlushKeepsTheDataDirtyAndTheNextFlushRetries) {
   EXPECT_TRUE(prefs.dirty());
   EXPECT_TRUE(hasLineWith(mark, "could not save", blockedPath));
 
-  // The frame loop flushes every changed frame; the same failure is not logged again each time.
+  // The same failure is not logged again; the second one in a row is the player's to know.
   mark = Log::mark();
   EXPECT_FALSE(prefs.flush());
   EXPECT_TRUE(prefs.dirty());
-  EXPECT_TRUE(Log::since(mark).empty());
+  EXPECT_EQ(Log::countSince(mark, "could not save"), 0u);
+  EXPECT_EQ(prefs.takePlayerNotice(), "Progress cannot be saved: " + prefs.saveProblem());
+  EXPECT_NE(prefs.saveProblem(), "");
 
   std::filesystem::remove(blocker);
   EXPECT_TRUE(prefs.flush());
@@ -280,19 +325,17 @@ TEST_F(PrefsFileTest, AnyFileContentOpensSafely) {
   const std::string good = readText(path);
   std::filesystem::remove(path);
 
-  // Cut at every byte: the store gets all the values or none, and says so when it gets none.
-  for (size_t n = 0; n < good.size(); ++n) {
+  // Cut at every byte: each value comes back right or not at all (a number cut short is not taken for the
+  // real one), and the cut is reported.
+  for (size_t n = 0; n + 1 < good.size(); ++n) {
     writeText(path, good.substr(0, n));
     size_t mark = Log::mark();
     EXPECT_NO_THROW({
       PrefsStore prefs = PrefsStore::openFile(path);
-      bool all = prefs.getInt("coins") == 12 && prefs.getFloat("volume") == 0.25f &&
-                 prefs.getString("name") == "Zoë \"Z\"\n";
-      bool none = !prefs.hasKey("coins") && !prefs.hasKey("volume") && !prefs.hasKey("name");
-      EXPECT_TRUE(all || none) << "cut at " << n;
-      if (none) {
-        EXPECT_TRUE(hasLineWith(mark, path, "damaged")) << "cut at " << n;
-      }
+      EXPECT_EQ(prefs.getInt("coins", 12), 12) << "cut at " << n;
+      EXPECT_EQ(prefs.getFloat("volume", 0.25f), 0.25f) << "cut at " << n;
+      EXPECT_EQ(prefs.getString("name", "Zoë \"Z\"\n"), "Zoë \"Z\"\n") << "cut at " << n;
+      EXPECT_TRUE(hasLineWith(mark, path, "damaged")) << "cut at " << n;
     }) << "cut at "
        << n;
   }

@@ -3,6 +3,7 @@
 // screenshot of the last frame.
 #ifndef LP_NO_WINDOW
 #include "RenderTestKit.h"
+#include "tests/support/RecordingPrefs.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ShippedWorld.h"
 
@@ -129,6 +130,28 @@ TEST(GameWindow, aHiddenOrUnfocusedWindowStopsTheClockWithoutALeapAfter) {
   ASSERT_TRUE(scripted);
   scripted->focusChanged(false);
   EXPECT_FALSE(scripted->paused());
+}
+
+// A window that loses the focus or goes out of sight may never come back: what waits to be saved is saved.
+TEST(GameWindow, losingTheFocusOrGoingOutOfSightSavesWhatWaits) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  installUi(w);
+  auto record = test::recordSaves(w);
+  auto g = openWindow(w, 1.0f / 60);
+  ASSERT_TRUE(g);
+  w.prefs().setInt("Coins", 1);
+  g->frame();
+  w.prefs().setInt("Coins", 2);
+  g->frame(); // too soon after the last save for the frame loop
+  ASSERT_EQ(record->lastInt("Coins"), 1);
+  g->focusChanged(false);
+  EXPECT_EQ(record->lastInt("Coins"), 2);
+  g->focusChanged(true);
+
+  w.prefs().setInt("Coins", 3);
+  g->visibilityChanged(false);
+  EXPECT_EQ(record->lastInt("Coins"), 3);
 }
 
 TEST(GameWindow, theFrameCapHoldsFramesBackToTheTargetRate) {
