@@ -6,10 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -42,6 +44,21 @@ std::string sceneNamedBy(const std::string& scriptPath) {
   return {};
 }
 
+// A fresh folder of the demo's own, made with mkdtemp: a fixed name in the shared temporary folder could be
+// made beforehand by another user, who could then plant links in it. Empty (after saying why) on failure.
+std::string makeDemoFolder() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "lifepath-demo-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "lifepath: cannot make a folder for the demo in %s: %s\n", base.c_str(),
+                 std::strerror(errno));
+    return {};
+  }
+  return pattern;
+}
+
 // A headless run with neither a frame budget nor a script plays this many frames.
 constexpr int kDefaultHeadlessFrames = 600;
 
@@ -72,11 +89,11 @@ int main(int argc, char** argv) {
   }
   if (o.demo && o.script.empty()) o.script = demoScript();
   // The demo plays on a throwaway profile, so it never touches the player's saved game.
+  std::string demoFolder;
   if (o.demo && o.dataDir.empty()) {
-    std::error_code ec;
-    auto dir = std::filesystem::temp_directory_path(ec) / "lifepath-demo";
-    std::filesystem::remove_all(dir, ec);
-    o.dataDir = dir.string();
+    demoFolder = makeDemoFolder();
+    if (demoFolder.empty()) return 1;
+    o.dataDir = demoFolder;
   }
 #ifndef LP_HAS_WINDOW
   o.headless = true;
@@ -130,6 +147,11 @@ int main(int argc, char** argv) {
 #endif
     rc = runHeadless(o, *world, beforeFrame);
   world->prefs().flush();
+  if (!demoFolder.empty()) {
+    lp::Log::setFile(""); // the log file is in the folder
+    std::error_code ec;
+    std::filesystem::remove_all(demoFolder, ec);
+  }
   if (o.demo && script) std::printf(script->exitCode() == 0 ? "The level is won.\n" : "%s\n", script->failure().c_str());
   if (script && script->exitCode() != 0) return script->exitCode();
   return rc;
