@@ -13,11 +13,12 @@ namespace {
 // Over the game's canvases, under the advertisement overlay, which covers the whole screen while it shows.
 constexpr int kNoticeSortOrder = 31000;
 
-// A rect hanging from the top centre of the screen.
-void hangFromTop(SceneObject& o, Vec2 size) {
+// A rect in the lower middle of the screen: above the on-screen sticks and buttons, below the objective
+// and the top bar, where the levels and the menus keep nothing of their own.
+void placeLowCentre(SceneObject& o, Vec2 size) {
   auto* r = o.addBehaviour<RectTransform>();
-  r->setAnchors({0.5f, 1}, {0.5f, 1});
-  r->setAnchoredPosition({0, -70});
+  r->setAnchors({0.5f, 0}, {0.5f, 0});
+  r->setAnchoredPosition({0, 340});
   r->setSizeDelta(size);
 }
 } // namespace
@@ -44,16 +45,16 @@ void SaveProblemNotice::show(World& world, const std::string& message) {
   canvas->sortOrder = kNoticeSortOrder;
 
   SceneObject* strip = world.createObject("Strip", root);
-  hangFromTop(*strip, {1700, 100});
+  placeLowCentre(*strip, {1000, 72});
   auto* bg = strip->addBehaviour<Image>();
   bg->color = {0.45f, 0.06f, 0.06f, 0.9f};
   bg->raycastTarget = false;
 
   SceneObject* text = world.createObject("Message", root);
-  hangFromTop(*text, {1660, 100});
+  placeLowCentre(*text, {960, 72});
   auto* t = text->addBehaviour<Text>();
   t->text = message;
-  t->fontSize = 40;
+  t->fontSize = 34;
   t->alignment = TextAlign::MiddleCenter;
   t->color = {1, 1, 1, 1};
   t->richText = false; // the reason is the system's words, never markup

@@ -1,5 +1,5 @@
 #pragma once
-// Tells the player when progress stops reaching storage: a strip across the top of the screen, over every
+// Tells the player when progress stops reaching storage: a strip low in the middle of the screen, over every
 // scene and through every scene change, with the store's "Progress cannot be saved: <reason>". It shows
 // for a few seconds and takes no taps, so play goes on under it.
 
