@@ -9,8 +9,8 @@
 
 namespace {
 
-// A frame that changes many preferences: 1,000 writes of mixed types, then the end-of-frame flush, which
-// is one atomic, synced file replacement.
+// A frame that changes many preferences: 1,000 writes of mixed types, then a flush, which is one atomic,
+// synced file replacement with the previous file kept as the backup.
 void prefsThousandWritesThenFlush(benchmark::State& state) {
   std::string folder = (std::filesystem::temp_directory_path() / "lp_prefs_bench_XXXXXX").string();
   if (!::mkdtemp(folder.data())) {

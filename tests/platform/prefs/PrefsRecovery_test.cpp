@@ -5,8 +5,11 @@
 #include "platform/prefs/PrefsStore.h"
 #include "tests/platform/prefs/PrefsTestFolder.h"
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readText;
+
+// Equal values, floats compared by their bits (so NaN equals itself and -0 differs from 0).
+bool sameBits(const PrefsValues& a, const PrefsValues& b) {
+  if (a.size() != b.size()) return false;
+  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+    if (ia->first != ib->first || ia->second.index() != ib->second.index()) return false;
+    const float* fa = std::get_if<float>(&ia->second);
+    if (fa ? std::bit_cast<std::uint32_t>(*fa) != std::bit_cast<std::uint32_t>(std::get<float>(ib->second))
+           : ia->second != ib->second)
+      return false;
+  }
+  return true;
+}
 using test::writeText;
 
 using PrefsRecoveryTest = test::PrefsFilesTest;
@@ -198,6 +214,16 @@ TEST(PrefsJson, WhatIsEncodedDecodesVerifiedAndAChangedValueDoesNot) {
   PrefsDecoded old = decodePrefs("{\"format\": 1, \"ints\": {\"Coins\": 5}}");
   EXPECT_TRUE(old.clean()) << "a file from before the checksum";
   EXPECT_FALSE(old.verified());
+  // Whatever a damaged text gives, saving that again reads back whole and the same, bit for bit.
+  std::mt19937 rng(77);
+  for (int i = 0; i < 300; ++i) {
+    std::string mutated = text;
+    for (int n = 0; n < 4; ++n) mutated[rng() % mutated.size()] = static_cast<char>(rng() % 256);
+    PrefsDecoded first = decodePrefs(mutated);
+    PrefsDecoded again = decodePrefs(encodePrefs(first.values, replaced));
+    EXPECT_TRUE(again.verified()) << mutated;
+    EXPECT_TRUE(sameBits(again.values, first.values)) << mutated;
+  }
 }
 
 } // namespace
