@@ -87,6 +87,22 @@ TEST_F(PrefsRecoveryTest, AnUnreadableValueIsDroppedAloneAndTheFileIsKeptBesideT
   }
 }
 
+// With the main file gone and the backup damaged, the backup's readable values are the game's; the backup
+// is set aside as `.damaged` before the first save that replaces it, never lost.
+TEST_F(PrefsRecoveryTest, ADamagedBackupIsKeptBeforeASaveReplacesIt) {
+  const std::string backup = "{\"format\": 1, \"ints\": {\"Coins\": 4, \"openlevel\": \"x\"}}";
+  writeText(bak, backup);
+  PrefsStore prefs = PrefsStore::openFile(path);
+  EXPECT_EQ(prefs.getInt("Coins"), 4);
+  for (int coins = 5; coins <= 7; ++coins) {
+    prefs.setInt("Coins", coins);
+    ASSERT_TRUE(prefs.flush());
+  }
+  EXPECT_EQ(readText(damaged), backup);
+  EXPECT_EQ(PrefsStore::openFile(bak).getInt("Coins"), 6);
+  EXPECT_EQ(PrefsStore::openFile(path).getInt("Coins"), 7);
+}
+
 // A value that is read fine but is not the one saved (0.25 flipped to 1.25) must never pass for a whole
 // save. Every single-bit flip anywhere in a saved file either leaves the values as they were or is caught,
 // and a caught file sends the store to its last good copy.
