@@ -1,9 +1,11 @@
 // A town block as the game has them: a car driving, a character walking, 300 static colliders, 20
 // trigger volumes and 5 agents patrolling. Measures one physics step (with the character's move) and
-// one navigation update.
+// one navigation update; and, in the shipped town, a frame of ten cars driving.
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneFile.h"
+#include "platform/input/TouchInput.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CharacterController.h"
@@ -11,6 +13,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/VehicleWheel.h"
+#include "platform/ui/Ui.h"
+#include "platform/vehicles/VehicleController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +118,19 @@ double medianOf(std::vector<double>& v) {
   return v[v.size() / 2];
 }
 
+/// Runs the benchmark's iterations of `scene.step()` and returns the median step in milliseconds.
+template <class Scene>
+double medianStepMs(benchmark::State& state, Scene& scene) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    scene.step();
+    auto t1 = std::chrono::steady_clock::now();
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  return medianOf(ms);
+}
+
 void physicsStepInTown(benchmark::State& state) {
   Town town;
   for (auto _ : state) {
@@ -136,15 +153,61 @@ BENCHMARK(navUpdateInTown)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 // median over the run, in milliseconds.
 void physicsAndNavigationStep(benchmark::State& state) {
   Town town;
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    town.step();
-    auto t1 = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  state.counters["physics_step_ms"] = medianOf(ms);
+  state.counters["physics_step_ms"] = medianStepMs(state, town);
 }
 BENCHMARK(physicsAndNavigationStep)->Unit(benchmark::kMicrosecond);
+
+// The shipped town with ten road cars driven by the game, each shuttling up and down its own street:
+// one world frame of one fixed step, with the cars' controllers and the physics step. The counter is the
+// median over the run, in milliseconds.
+struct TownTraffic {
+  World world;
+  std::vector<VehicleController*> cars;
+  int tick = 0;
+
+  TownTraffic() {
+    Log::setQuiet(true);
+    installSceneFiles(world);
+    installUi(world);
+    installPhysics(world);
+    world.time().deltaTime = world.time().fixedDeltaTime;
+    world.instantiate("town");
+    struct Spot {
+      Vec3 at;
+      float yaw;
+    };
+    // In the right-hand lane of the streets, facing along them.
+    const std::vector<Spot> spots{
+        {{-37.5f, 0.4f, -80}, 0}, {{-37.5f, 0.4f, 0}, 0}, {{-37.5f, 0.4f, 80}, 0},   {{42.5f, 0.4f, -80}, 0},
+        {{42.5f, 0.4f, 0}, 0},    {{42.5f, 0.4f, 80}, 0}, {{-80, 0.4f, -42.5f}, 90}, {{80, 0.4f, -42.5f}, 90},
+        {{-80, 0.4f, 37.5f}, 90}, {{80, 0.4f, 37.5f}, 90}};
+    for (const Spot& s : spots) {
+      SceneObject* car = world.instantiate("vehicles/road_car");
+      if (!car) continue;
+      car->setPositionAndRotation(s.at, fromEuler({0, s.yaw, 0}));
+      auto* c = car->get<VehicleController>();
+      c->externalInput = true;
+      c->StartEngine();
+      cars.push_back(c);
+    }
+    for (int i = 0; i < 50; ++i) step();
+  }
+
+  void step() {
+    ++tick;
+    // Three seconds forwards, three back, with a little steering to keep the tyres working.
+    const float throttle = (tick / 150) % 2 == 0 ? 1.0f : -1.0f;
+    for (size_t i = 0; i < cars.size(); ++i)
+      cars[i]->setInput(throttle, (i % 2 == 0 ? 0.15f : -0.15f) * throttle, false);
+    world.frame(world.time().fixedDeltaTime);
+  }
+};
+
+void physicsStepWithTenCars(benchmark::State& state) {
+  TownTraffic town;
+  state.counters["physics_cars_step_ms"] = medianStepMs(state, town);
+  state.counters["cars"] = static_cast<double>(town.cars.size());
+}
+BENCHMARK(physicsStepWithTenCars)->Unit(benchmark::kMicrosecond);
 
 } // namespace

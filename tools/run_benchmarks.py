@@ -25,6 +25,7 @@ GOALS = [
     ("routine_ns", "core_bench", "routine_ns", "<=", 100),
     ("scene_load_ratio", "scene_load_bench", "ratio", "<=", 3),
     ("physics_step_ms", "physics_bench", "physics_step_ms", "<=", 0.25),
+    ("physics_cars_step_ms", "physics_bench", "physics_cars_step_ms", "<=", 0.5),
     ("render_fps_720p", "render_bench", "render_fps_720p", ">=", 60),
 ]
 

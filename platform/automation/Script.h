@@ -8,7 +8,8 @@
 //   wait SECONDS                 frames N
 //   tap TARGET                   tap-text TEXT
 //   drag TARGET TARGET [SECONDS] drag-by TARGET DX DY [SECONDS]   (0.3 s by default; 1920x1080 pixels)
-//   hold-axis NAME VALUE SECONDS press KEY    release KEY    key KEY    type TEXT
+//   hold-axis NAME VALUE [NAME VALUE ...] SECONDS                 press KEY    release KEY    key KEY
+//   type TEXT
 //   until CONDITION [TIMEOUT]    expect CONDITION                 (60 s by default)
 //   set-prefs KEY VALUE          seed N                           (only at the top of the script)
 //   screenshot FILE                                               (relative, inside the output folder)
@@ -97,10 +98,12 @@ struct DragBy {
   float dy = 0;
   double seconds = 0.3;
 };
+/// Holds one axis, or several at once (a stick forwards while steering), for `seconds`.
 struct HoldAxis {
   std::string axis;
   float value = 0;
   double seconds = 0;
+  std::vector<std::pair<std::string, float>> more; ///< further axes held together with the first
 };
 struct Press {
   std::string key;

@@ -284,12 +284,21 @@ const std::vector<CommandSyntax>& commandTable() {
          c = d;
          return true;
        }},
-      {"hold-axis", "hold-axis NAME VALUE SECONDS", 3, 3,
+      {"hold-axis", "hold-axis NAME VALUE [NAME VALUE ...] SECONDS", 3, SIZE_MAX,
        [](Args& a, Command& c) {
          HoldAxis h;
+         if (a.size() % 2 == 0)
+           return a.fail("expected \"hold-axis NAME VALUE [NAME VALUE ...] SECONDS\" but it has " +
+                         std::to_string(a.size()) + " arguments");
+         const size_t last = a.size() - 1;
          if (!a.word(0, "an axis NAME", h.axis) || !a.number(1, "VALUE", h.value) ||
-             !a.seconds(2, "SECONDS", h.seconds, true))
+             !a.seconds(last, "SECONDS", h.seconds, true))
            return false;
+         for (size_t i = 2; i < last; i += 2) {
+           std::pair<std::string, float> axis;
+           if (!a.word(i, "an axis NAME", axis.first) || !a.number(i + 1, "VALUE", axis.second)) return false;
+           h.more.push_back(std::move(axis));
+         }
          c = h;
          return true;
        }},

@@ -210,12 +210,11 @@ ScriptRunner::Progress ScriptRunner::playKeys(World& world, const ScriptStep& st
   }
   const auto& h = std::get<HoldAxis>(c);
   if (!input.hasAxes()) return fail(step, "a touch-input layer to play hold-axis", "the world has none");
-  if (m_stepFrame < framesFor(h.seconds)) {
-    input.setAxis(h.axis, h.value);
-    return Progress::NextFrame;
-  }
-  input.setAxis(h.axis, 0); // let go, as a thumb leaving the joystick
-  return Progress::NextCommand;
+  const bool holding = m_stepFrame < framesFor(h.seconds);
+  // Letting go sets 0, as a thumb leaving the joystick.
+  input.setAxis(h.axis, holding ? h.value : 0);
+  for (const auto& [axis, value] : h.more) input.setAxis(axis, holding ? value : 0);
+  return holding ? Progress::NextFrame : Progress::NextCommand;
 }
 
 ScriptRunner::Progress ScriptRunner::playChecks(World& world, const ScriptStep& step) {

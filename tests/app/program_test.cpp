@@ -1,4 +1,6 @@
 // The lifepath program as a player or a CI job runs it: flags, exit codes and what it prints.
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,9 +17,16 @@ struct ProgramRun {
   std::string output; // stdout and stderr together
 };
 
+// Every run of this program gets a folder of its own: several checkouts run these tests side by side on
+// one machine, and fixed names in the shared temporary folder let one run overwrite another's script.
+const std::filesystem::path& scratch() {
+  static const lp::test::ScratchFolder folder("lifepath-program-test");
+  return folder.path();
+}
+
 ProgramRun run(const std::string& args) {
   static int serial = 0;
-  auto data = std::filesystem::temp_directory_path() / ("lifepath-program-test-" + std::to_string(++serial));
+  auto data = scratch() / ("data-" + std::to_string(++serial));
   std::filesystem::remove_all(data);
   std::string cmd = std::string(LP_LIFEPATH_BIN) + " --data-dir " + data.string() + " " + args + " 2>&1";
   ProgramRun r;
@@ -31,7 +40,7 @@ ProgramRun run(const std::string& args) {
 }
 
 std::string writeScript(const std::string& name, const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / name;
+  auto path = scratch() / name;
   std::ofstream(path) << text;
   return path.string();
 }

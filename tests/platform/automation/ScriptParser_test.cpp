@@ -40,7 +40,9 @@ struct Describe {
     return "drag-by " + c.from + " " + num(c.dx) + " " + num(c.dy) + " " + num(c.seconds);
   }
   std::string operator()(const HoldAxis& c) const {
-    return "hold-axis " + c.axis + " " + num(c.value) + " " + num(c.seconds);
+    std::string s = "hold-axis " + c.axis + " " + num(c.value);
+    for (const auto& [axis, value] : c.more) s += " " + axis + " " + num(value);
+    return s + " " + num(c.seconds);
   }
   std::string operator()(const Press& c) const { return "press " + c.key; }
   std::string operator()(const Release& c) const { return "release " + c.key; }
@@ -98,6 +100,7 @@ TEST(ScriptParser, EveryCommandParsesWithItsArgumentsAndDefaults) {
       {"drag-by Canvas/Slider 300 -40 2", "drag-by Canvas/Slider 300 -40 2"},
       {"hold-axis Vertical 1 2.5", "hold-axis Vertical 1 2.5"},
       {"hold-axis Horizontal -0.5 0", "hold-axis Horizontal -0.5 0"},
+      {"hold-axis Vertical 1 Horizontal -0.4 1.5", "hold-axis Vertical 1 Horizontal -0.4 1.5"},
       {"press W", "press W"},
       {"release W", "release W"},
       {"key Space", "key Space"},
@@ -187,7 +190,11 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
       {"drag A B slow", "expected SECONDS to be a number but got \"slow\""},
       {"drag-by A 10", "expected \"drag-by TARGET DX DY [SECONDS]\" but it has 2 arguments"},
       {"drag-by A ten 5", "expected DX to be a number but got \"ten\""},
-      {"hold-axis Vertical 1", "expected \"hold-axis NAME VALUE SECONDS\" but it has 2 arguments"},
+      {"hold-axis Vertical 1",
+       "expected \"hold-axis NAME VALUE [NAME VALUE ...] SECONDS\" but it has 2 arguments"},
+      {"hold-axis Vertical 1 Horizontal 2",
+       "expected \"hold-axis NAME VALUE [NAME VALUE ...] SECONDS\" but it has 4 arguments"},
+      {"hold-axis Vertical 1 Horizontal left 2", "expected VALUE to be a number but got \"left\""},
       {"hold-axis Vertical full 2", "expected VALUE to be a number but got \"full\""},
       {"press", "expected \"press KEY\" but it has 0 arguments"},
       {"until", "expected \"until CONDITION\" with a condition (scene, active, "},

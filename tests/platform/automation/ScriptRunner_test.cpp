@@ -329,6 +329,21 @@ TEST_F(ScriptTest, HoldAxisWritesTheAxisForItsFramesThenLetsGo) {
   EXPECT_EQ(std::count(steer.begin(), steer.end(), 0.0f), 34);
 }
 
+TEST_F(ScriptTest, HoldAxisHoldsSeveralAxesTogetherAndLetsGoOfAll) {
+  std::vector<float> vertical, horizontal;
+  onUpdate([&](OnUpdate& u) {
+    vertical.push_back(TouchInput::of(u.world())->getAxisRaw("Vertical"));
+    horizontal.push_back(TouchInput::of(u.world())->getAxisRaw("Horizontal"));
+  });
+  ScriptRunner r = runner("hold-axis Vertical 1 Horizontal -0.5 0.5\nframes 2");
+  EXPECT_EQ(play(r), 0) << r.failure();
+  ASSERT_EQ(vertical.size(), 30u + 2u);
+  EXPECT_EQ(std::count(vertical.begin(), vertical.begin() + 30, 1.0f), 30);
+  EXPECT_EQ(std::count(horizontal.begin(), horizontal.begin() + 30, -0.5f), 30) << "steering while driving";
+  EXPECT_EQ(vertical.back(), 0.0f);
+  EXPECT_EQ(horizontal.back(), 0.0f);
+}
+
 TEST_F(ScriptTest, ScriptsNeedTheInputSystemToFeedTheGame) {
   World bare;
   ScriptRunner r = ScriptRunner::fromText("wait 0.1\nkey space", "t.txt", kDt);
