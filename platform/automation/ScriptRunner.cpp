@@ -3,6 +3,7 @@
 #include "platform/automation/ScriptRunner.h"
 
 #include "platform/automation/ScriptInput.h"
+#include "platform/automation/ScriptNames.h"
 #include "platform/automation/ScriptQueries.h"
 #include "platform/automation/ScriptWidgets.h"
 #include "platform/core/Log.h"
@@ -210,6 +211,10 @@ ScriptRunner::Progress ScriptRunner::playKeys(World& world, const ScriptStep& st
   }
   const auto& h = std::get<HoldAxis>(c);
   if (!input.hasAxes()) return fail(step, "a touch-input layer to play hold-axis", "the world has none");
+  if (m_stepFrame == 0 && !input.knowsAxis(h.axis))
+    return fail(step, "an axis that a control or the game uses, named " + quoteText(h.axis),
+                "nothing in the running game reads or writes it (the standard axes are " +
+                    standardAxisList() + ")");
   if (m_stepFrame < framesFor(h.seconds)) {
     input.setAxis(h.axis, h.value);
     return Progress::NextFrame;
@@ -279,6 +284,12 @@ void ScriptRunner::finish() {
   m_exitCode = 0;
 }
 
-int64_t ScriptRunner::framesFor(double secs) const { return std::llround(secs / static_cast<double>(m_dt)); }
+int64_t ScriptRunner::framesFor(double secs) const {
+  // The parser bounds the seconds, but the frame time is the program's: keep the count in range whatever
+  // the two are.
+  double frames = std::round(secs / static_cast<double>(m_dt));
+  constexpr double kMost = 1e15;
+  return frames >= kMost ? static_cast<int64_t>(kMost) : frames <= 0 ? 0 : static_cast<int64_t>(frames);
+}
 
 } // namespace lp
