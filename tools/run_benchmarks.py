@@ -24,6 +24,8 @@ GOALS = [
     ("dispatch_ratio", "core_bench", "dispatch_ratio", "<=", 1.5),
     ("routine_ns", "core_bench", "routine_ns", "<=", 100),
     ("scene_load_ratio", "scene_load_bench", "ratio", "<=", 3),
+    ("scene_components_growth", "scene_load_bench", "growth", "<=", 6),
+    ("scene_unknown_type_ms", "scene_load_bench", "unknown_type_ms", "<=", 20),
     ("physics_step_ms", "physics_bench", "physics_step_ms", "<=", 0.25),
     ("render_fps_720p", "render_bench", "render_fps_720p", ">=", 60),
 ]
