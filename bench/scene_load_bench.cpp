@@ -1,5 +1,6 @@
 // Loading a large scene file: reading, checking and building 5,000 objects, against parsing the same text
 // with the JSON library alone. Goal: the load costs at most 3 times the bare parse (counter "ratio").
+#include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
 
@@ -100,11 +101,14 @@ BENCHMARK(sceneLoadFiveThousandObjects)->UseManualTime()->Unit(benchmark::kMilli
 // Seconds to read, check and build one object holding `count` components.
 double loadOneObjectWith(int count) {
   std::string text = R"({"objects": [{"name": "Crowd", "components": [)";
+  // Half of them sound sources, which join the world's audio system as they wake.
   for (int i = 0; i < count; ++i)
-    text += std::string(i ? ", " : "") + R"({"type": "SceneLoadBenchProp", "health": 1})";
+    text += std::string(i ? ", " : "") +
+            (i % 2 ? R"({"type": "AudioSource"})" : R"({"type": "SceneLoadBenchProp", "health": 1})");
   text += "]}]}";
   SceneFileSource source;
   World world;
+  installAudio(world);
   std::vector<std::string> errors;
   auto t0 = std::chrono::steady_clock::now();
   auto prepared = source.prepareText("scenes/Crowd.json", text, errors);

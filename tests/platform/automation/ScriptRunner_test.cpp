@@ -343,6 +343,17 @@ TEST_F(ScriptTest, HoldAxisWritesTheAxisForItsFramesThenLetsGo) {
   EXPECT_EQ(std::count(steer.begin(), steer.end(), 0.0f), 34);
 }
 
+TEST_F(ScriptTest, AnAxisNothingInTheGameUsesFailsAtItsLine) {
+  // "Steer" above was read by the game before the script held it; "Nope" is read by nothing.
+  ScriptRunner r = runner("frames 2\nhold-axis Nope 1 0.5");
+  EXPECT_EQ(play(r), 1);
+  EXPECT_EQ(r.failure(),
+            "t.txt:2: expected an axis that a control or the game uses, named \"Nope\" but nothing in "
+            "the running game reads or writes it (the standard axes are Horizontal, Vertical, Mouse X, "
+            "Mouse Y, Mouse ScrollWheel)");
+  EXPECT_EQ(r.framesRun(), 2u) << "it fails before holding anything";
+}
+
 TEST_F(ScriptTest, ScriptsNeedTheInputSystemToFeedTheGame) {
   World bare;
   ScriptRunner r = ScriptRunner::fromText("wait 0.1\nkey space", "t.txt", kDt);
