@@ -22,8 +22,8 @@
 // Checked before anything plays: KEY is a key name ("a", "7", "space", "return", "left shift", "f5"); an
 // axis NAME is case-sensitive, and one other than Horizontal, Vertical, Mouse X, Mouse Y and
 // Mouse ScrollWheel must be known to the running game when the line plays; SECONDS and TIMEOUT are at most
-// 86400, N at most 86400000, a hold-axis VALUE from -1 to 1, DX and DY from -10000 to 10000. A script
-// needs at least one command. See ScriptRunner for how the steps play out frame by frame.
+// 86400, N at most 86400000, a hold-axis VALUE from -1 to 1, DX and DY from -10000 to 10000, a bare
+// set-prefs number fits a 32-bit int or float. A script needs at least one command. See ScriptRunner for how the steps play out frame by frame.
 
 #include <cstdint>
 #include <optional>

@@ -145,9 +145,13 @@ struct Args {
       return true;
     }
     error.clear();
-    float f = 0;
-    if (number(i, "VALUE", f)) {
-      out = f;
+    double d = 0;
+    if (number(i, "VALUE", d)) {
+      // A number too large for the store's floats is a mistake, not a string.
+      if (std::fabs(d) > std::numeric_limits<float>::max())
+        return fail("expected a float VALUE that fits 32 bits but got " + t.text +
+                    " (quote it to store a string)");
+      out = static_cast<float>(d);
       return true;
     }
     error.clear();

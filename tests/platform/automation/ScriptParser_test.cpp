@@ -228,6 +228,7 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
       {"expect log \"\"", "expected the TEXT to look for in the log but got an empty string"},
       {"set-prefs coins", "expected \"set-prefs KEY VALUE\" but it has 1 argument"},
       {"set-prefs coins 99999999999", "expected an int VALUE that fits 32 bits but got 99999999999"},
+      {"set-prefs volume 1e39", "expected a float VALUE that fits 32 bits but got 1e39"},
       {"seed -3", "expected N to be a whole number but got \"-3\""},
       {"screenshot /tmp/end.png",
        "expected a FILE inside the output folder but \"/tmp/end.png\" is absolute"},
