@@ -125,8 +125,9 @@ void sceneLoadManyComponentsOnOneObject(benchmark::State& state) {
   double small = 0, large = 0;
   for (auto _ : state) {
     small += loadOneObjectWith(5000);
-    large += loadOneObjectWith(20000);
-    state.SetIterationTime(large);
+    double seconds = loadOneObjectWith(20000);
+    large += seconds;
+    state.SetIterationTime(seconds);
   }
   if (small > 0) state.counters["growth"] = large / small;
 }
