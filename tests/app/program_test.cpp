@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +17,12 @@ struct ProgramRun {
 };
 
 ProgramRun run(const std::string& args) {
+  // The tests run as parallel processes, each counting from 1: the process id keeps their folders apart.
   static int serial = 0;
-  auto data = std::filesystem::temp_directory_path() / ("lifepath-program-test-" + std::to_string(++serial));
-  std::filesystem::remove_all(data);
+  auto data = std::filesystem::temp_directory_path() /
+              ("lifepath-program-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
   std::string cmd = std::string(LP_LIFEPATH_BIN) + " --data-dir " + data.string() + " " + args + " 2>&1";
   ProgramRun r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -31,7 +35,9 @@ ProgramRun run(const std::string& args) {
 }
 
 std::string writeScript(const std::string& name, const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / name;
+  auto folder = std::filesystem::temp_directory_path() / ("lifepath-scripts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  auto path = folder / name;
   std::ofstream(path) << text;
   return path.string();
 }
@@ -106,7 +112,8 @@ TEST(Program, aFlagMissingItsValueOrOutOfRangeSaysWhatItNeeds) {
 }
 
 TEST(Program, contentComesFromTheFolderTheFlagNames) {
-  auto dir = std::filesystem::temp_directory_path() / "lifepath-program-content";
+  auto dir =
+      std::filesystem::temp_directory_path() / ("lifepath-program-content-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes/scenes.json")
