@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: play test bench deps clean format
+.PHONY: play test bench fuzz soak deps clean format
 
 deps:
 	@./tools/install-deps.sh
@@ -24,6 +24,23 @@ build/test/CMakeCache.txt:
 test: deps build/test/CMakeCache.txt
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Fuzz targets (libFuzzer, clang) on seed corpora taken from content/: each runs FUZZ_SECONDS (a minute by
+# default). Findings are written to build/fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	./tools/fuzz.sh $(FUZZ_SECONDS)
+
+# The monkey for far longer than the test suite plays it: SOAK_SECONDS on the front end and SOAK_LEVEL_SECONDS
+# on each level, with a new seed each time unless SOAK_SEED is given.
+SOAK_SECONDS ?= 900
+SOAK_LEVEL_SECONDS ?= 120
+SOAK_SEED ?= $(shell date +%s)
+soak: deps build/test/CMakeCache.txt
+	cmake --build build/test -j $(JOBS) --target lifepath
+	./build/test/bin/lifepath --headless --quiet --data-dir build/test/soak/frontend --seed $(SOAK_SEED) --monkey $(SOAK_SECONDS)
+	./build/test/bin/lifepath --headless --quiet --data-dir build/test/soak/levels --seed $(SOAK_SEED) \
+	    --monkey $(SOAK_LEVEL_SECONDS) --monkey-levels 1-30
 
 bench: deps
 	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DLP_BUILD_BENCH=ON -DLP_BUILD_TESTS=OFF

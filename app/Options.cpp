@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -19,11 +21,17 @@ void printUsage() {
       "  --dt SECONDS        frame time of a headless or scripted run (default 0.016667)\n"
       "  --seed N            seed of the world's random generator\n"
       "  --data-dir DIR      keep the saved game and the log in DIR (also: LIFEPATH_DATA_DIR)\n"
+      "  --content DIR       read scenes, templates and sounds from DIR (also: LIFEPATH_CONTENT_DIR)\n"
       "  --script FILE       play an automation script; exits non-zero at its first failed expectation\n"
       "  --screenshot FILE   save a PNG of the last frame (window runs)\n"
       "  --size WxH          window size (default 1280x720)\n"
       "  --fullscreen        start in fullscreen (F11 toggles)\n"
+      "  --monkey SECONDS    random taps, drags, keys and axes from what is on screen, headless, for "
+      "SECONDS\n"
+      "                      of game time; fails on a crash, a hang or a stuck screen (with --seed N)\n"
+      "  --monkey-levels A-B the monkey plays each level from A to B instead of the front end\n"
       "  --quiet             write nothing to stderr (the log file still fills)\n"
+      "  --verbose           also show the game's debug lines on stderr, not only warnings and errors\n"
       "  --help              show this help\n");
 }
 
@@ -44,8 +52,9 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
   };
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
+    // An option's value never starts with "--": "--scene --data-dir X" lacks the scene name.
     auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) return false;
       out = argv[++i];
       return true;
     };
@@ -58,6 +67,8 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
       o.headless = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--demo") {
@@ -66,17 +77,33 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
       if (!value(v)) return fail("--scene needs a scene name");
       o.scene = v;
     } else if (a == "--frames") {
-      if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number");
+      if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0)
+        return fail("--frames needs a whole number from 0 to " +
+                    std::to_string(std::numeric_limits<int>::max()));
     } else if (a == "--dt") {
       if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1)
         return fail("--dt needs seconds between 0 and 1");
     } else if (a == "--seed") {
       uint64_t s = 0;
-      if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number");
+      if (!value(v) || !parseNumber(v, s))
+        return fail("--seed needs a whole number from 0 to " +
+                    std::to_string(std::numeric_limits<uint64_t>::max()));
       o.seed = s;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;
+    } else if (a == "--monkey") {
+      if (!value(v) || !parseNumber(v, o.monkeySeconds) || o.monkeySeconds < 1 || o.monkeySeconds > 86400)
+        return fail("--monkey needs seconds from 1 to 86400");
+    } else if (a == "--monkey-levels") {
+      size_t dash = value(v) ? v.find('-') : std::string_view::npos;
+      if (dash == std::string_view::npos || !parseNumber(v.substr(0, dash), o.monkeyFirstLevel) ||
+          !parseNumber(v.substr(dash + 1), o.monkeyLastLevel) || o.monkeyFirstLevel < 1 ||
+          o.monkeyLastLevel < o.monkeyFirstLevel || o.monkeyLastLevel > 999)
+        return fail("--monkey-levels needs A-B, e.g. 1-30");
+    } else if (a == "--content") {
+      if (!value(v) || v.empty()) return fail("--content needs a folder");
+      o.content = v;
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file");
       o.script = v;

@@ -9,17 +9,22 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;      // empty: the first scene of the build's list
-  int frames = -1;        // -1: run until quit (window) or until the script ends
+  std::string scene; // empty: the first scene of the build's list
+  int frames = -1;   // -1: run until quit (window) or until the script ends
   float dt = 1.0f / 60.0f;
   std::optional<uint64_t> seed;
   std::string dataDir;    // empty: the default data folder
+  std::string content;    // empty: $LIFEPATH_CONTENT_DIR, else the built-in content folder
   std::string script;     // automation script to run
   std::string screenshot; // PNG to write after the last frame
   bool quiet = false;
-  bool demo = false;      // headless demo: play the first level's playthrough with progress lines
+  bool verbose = false; // the console also shows the game's debug lines
+  bool demo = false;    // headless demo: play the first level's playthrough with progress lines
   int width = 1280, height = 720;
   bool fullscreen = false;
+  int monkeySeconds = 0;    // > 0: random play for this many seconds of game time per run
+  int monkeyFirstLevel = 0; // 0: the monkey plays the front end; else each level of this range
+  int monkeyLastLevel = 0;
 };
 
 /// Parses argv; on a bad flag prints why and returns nothing. `--help` prints the usage and sets `exitNow`.

@@ -7,6 +7,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/LoadErrorNotice.h"
 #include "platform/ui/Ui.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ std::string dataFolder(const Options& options) {
 std::unique_ptr<lp::World> makeWorld(const Options& options) {
   std::string dir = dataFolder(options);
   lp::Log::setQuiet(options.quiet);
+  lp::Log::setVerbose(options.verbose);
   lp::Log::setFile(dir + "/lifepath.log");
 
   auto world = std::make_unique<lp::World>();
@@ -31,8 +33,9 @@ std::unique_ptr<lp::World> makeWorld(const Options& options) {
   if (options.seed) world->random().setSeed(*options.seed);
 
   std::string error;
-  if (!lp::installSceneFiles(*world, &error)) lp::log(error);
+  if (!lp::installSceneFiles(*world, &error)) lp::logError(error);
   lp::installUi(*world);
+  world->setLoadFailureHandler(lp::LoadErrorNotice::show);
   lp::installPhysics(*world);
   lp::installNavigation(*world);
   lp::installAnimation(*world);

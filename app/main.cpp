@@ -1,4 +1,5 @@
 // lifepath: the game in a window, or headless at a fixed frame time.
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Setup.h"
 #include "platform/automation/ScriptRunner.h"
@@ -80,6 +81,16 @@ int main(int argc, char** argv) {
   if (!options) return 2;
   if (exitNow) return 0;
   app::Options& o = *options;
+  if (!o.content.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.content, ec)) {
+      std::fprintf(stderr, "lifepath: --content %s is not a folder\n", o.content.c_str());
+      return 2;
+    }
+    lp::setContentRoot(o.content);
+  }
+
+  if (o.monkeySeconds > 0) return app::runMonkey(o);
 
   if (!o.headless && !hasDisplay()) {
     std::printf("No display found: playing the first level headless instead.\n");
@@ -109,7 +120,8 @@ int main(int argc, char** argv) {
 #ifdef LP_HAS_WINDOW
   // The window opens before the first scene so its sound output is there when the scene starts playing.
   if (!o.headless && !app::openWindow(o, *world)) return 1;
-  if (script && !o.headless) script->screenshot = [](const std::string& path) { return app::saveScreenshot(path); };
+  if (script && !o.headless)
+    script->screenshot = [](const std::string& path) { return app::saveScreenshot(path); };
 #endif
   if (script) script->preload(*world);
 
@@ -142,7 +154,8 @@ int main(int argc, char** argv) {
 
   int rc = 0;
 #ifdef LP_HAS_WINDOW
-  if (!o.headless) rc = app::runWindow(o, *world, beforeFrame);
+  if (!o.headless)
+    rc = app::runWindow(o, *world, beforeFrame);
   else
 #endif
     rc = runHeadless(o, *world, beforeFrame);
@@ -152,7 +165,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(demoFolder, ec);
   }
-  if (o.demo && script) std::printf(script->exitCode() == 0 ? "The level is won.\n" : "%s\n", script->failure().c_str());
+  if (o.demo && script)
+    std::printf(script->exitCode() == 0 ? "The level is won.\n" : "%s\n", script->failure().c_str());
   if (script && script->exitCode() != 0) return script->exitCode();
   return rc;
 }

@@ -1,5 +1,6 @@
 // Loading a large scene file: reading, checking and building 5,000 objects, against parsing the same text
 // with the JSON library alone. Goal: the load costs at most 3 times the bare parse (counter "ratio").
+#include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
 
@@ -96,6 +97,58 @@ void sceneLoadFiveThousandObjects(benchmark::State& state) {
   }
 }
 BENCHMARK(sceneLoadFiveThousandObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Seconds to read, check and build one object holding `count` components.
+double loadOneObjectWith(int count) {
+  std::string text = R"({"objects": [{"name": "Crowd", "components": [)";
+  // Half of them sound sources, which join the world's audio system as they wake.
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? ", " : "") +
+            (i % 2 ? R"({"type": "AudioSource"})" : R"({"type": "SceneLoadBenchProp", "health": 1})");
+  text += "]}]}";
+  SceneFileSource source;
+  World world;
+  installAudio(world);
+  std::vector<std::string> errors;
+  auto t0 = std::chrono::steady_clock::now();
+  auto prepared = source.prepareText("scenes/Crowd.json", text, errors);
+  std::string error;
+  world.beginConstruction();
+  if (prepared) (void)source.build(world, prepared, error);
+  world.endConstruction();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Loading grows in line with the components of one object. Goal: 20,000 components cost at most 6 times
+// what 5,000 do (counter "growth"; 4 is linear, 16 quadratic).
+void sceneLoadManyComponentsOnOneObject(benchmark::State& state) {
+  double small = 0, large = 0;
+  for (auto _ : state) {
+    small += loadOneObjectWith(5000);
+    double seconds = loadOneObjectWith(20000);
+    large += seconds;
+    state.SetIterationTime(seconds);
+  }
+  if (small > 0) state.counters["growth"] = large / small;
+}
+BENCHMARK(sceneLoadManyComponentsOnOneObject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An unknown type name of 100,000 characters is refused, suggestion search included. Goal: at most 20 ms
+// (counter "unknown_type_ms").
+void sceneLoadHugeUnknownTypeName(benchmark::State& state) {
+  const std::string text =
+      R"({"objects": [{"name": "A", "components": [{"type": ")" + std::string(100000, 'Q') + R"("}]}]})";
+  double seconds = 0;
+  for (auto _ : state) {
+    SceneFileSource source;
+    std::vector<std::string> errors;
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(source.prepareText("scenes/Odd.json", text, errors));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["unknown_type_ms"] = 1000 * seconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(sceneLoadHugeUnknownTypeName)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lp

@@ -7,14 +7,30 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* kUsage =
+    "usage: validate_scenes [CONTENT_FOLDER]\n"
+    "Checks every scene, template and level file of CONTENT_FOLDER (default: the\n"
+    "game's own) as loading them would; one line per error, exit status 1 if any.\n";
+} // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << "usage: validate_scenes [CONTENT_FOLDER]\n";
+  std::string_view arg = argc >= 2 ? argv[1] : "";
+  if (arg == "--help" || arg == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  // A folder name starting with '-' can still be given as ./-name.
+  if (argc > 2 || arg.starts_with('-')) {
+    std::cerr << (argc > 2 ? "validate_scenes: one CONTENT_FOLDER at most\n"
+                           : "validate_scenes: unknown option " + std::string(arg) + "\n")
+              << kUsage;
     return 2;
   }
   std::string root = argc == 2 ? argv[1] : lp::contentRoot();

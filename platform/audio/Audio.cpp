@@ -23,10 +23,21 @@ void Audio::afterUpdate(World& world) {
   // Sources enabled during the walk join next frame; disabled ones leave null entries, swept after.
   m_stepping = true;
   const size_t n = m_sources.size();
-  for (size_t i = 0; i < n; ++i)
-    if (AudioSource* s = m_sources[i].get()) s->advance(t.unscaledDeltaTime, t.frameCount);
+  for (size_t i = 0; i < n; ++i) {
+    if (AudioSource* s = m_sources[i].get())
+      s->advance(t.unscaledDeltaTime, t.frameCount);
+    else
+      m_holes = true; // destroyed without leaving first
+  }
   m_stepping = false;
+  if (m_holes) sweep();
+}
+
+void Audio::sweep() {
   std::erase_if(m_sources, [](const Ref<AudioSource>& r) { return !r; });
+  m_index.clear();
+  for (size_t i = 0; i < m_sources.size(); ++i) m_index[m_sources[i].get()] = i;
+  m_holes = false;
 }
 
 void Audio::setMixer(std::unique_ptr<Mixer> mixer) {
@@ -49,14 +60,19 @@ void Audio::setGroupVolume(AudioGroup group, float volume) {
 }
 
 void Audio::add(AudioSource& source) {
-  if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end())
-    m_sources.emplace_back(&source);
+  if (auto it = m_index.find(&source); it != m_index.end() && m_sources[it->second] == &source) return;
+  m_index[&source] = m_sources.size();
+  m_sources.emplace_back(&source);
 }
 
 void Audio::remove(AudioSource& source) {
-  for (auto& r : m_sources)
-    if (r == &source) r.reset();
-  if (!m_stepping) std::erase_if(m_sources, [](const Ref<AudioSource>& r) { return !r; });
+  auto it = m_index.find(&source);
+  if (it == m_index.end()) return;
+  if (m_sources[it->second] == &source) m_sources[it->second].reset();
+  m_index.erase(it);
+  // The hole is swept with the others at the end of the frame's step, not one by one: a scene leaving
+  // with thousands of sources would otherwise move the whole list for each.
+  m_holes = true;
 }
 
 Audio& installAudio(World& world) {

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace lp {
@@ -51,7 +52,12 @@ private:
   float m_group[2] = {1, 1};
   VoiceId m_nextVoice = 1;
   std::vector<Ref<AudioSource>> m_sources;
+  // Where each source sits in m_sources, so joining and leaving cost the same however many there are; an
+  // entry is trusted only while the Ref there still reads that source.
+  std::unordered_map<const AudioSource*, size_t> m_index;
+  bool m_holes = false; // m_sources holds entries that left
   bool m_stepping = false;
+  void sweep();
 };
 
 /// The world's audio system, added on first use. Install it while setting up the world: adding a system

@@ -14,10 +14,17 @@
 //   set-prefs KEY VALUE          seed N                           (only at the top of the script)
 //   screenshot FILE                                               (relative, inside the output folder)
 //
-// Conditions: scene NAME, active TARGET, inactive TARGET, text TARGET "TEXT", text-contains TARGET "TEXT",
-// prefs KEY VALUE, log "TEXT", fill TARGET OP NUMBER, timescale OP NUMBER, with OP one of < <= == >= >.
-// A TARGET is an object path from the scene root ("Canvas/PopCanvas/OK"), a bare object name, or "#id"
-// for the id the object has in its scene file. See ScriptRunner for how the steps play out frame by frame.
+// Conditions: scene NAME, active TARGET, inactive TARGET, missing TARGET, text TARGET "TEXT",
+// text-contains TARGET "TEXT", prefs KEY VALUE, log "TEXT", fill TARGET OP NUMBER (0 to 1),
+// timescale OP NUMBER (0 to 100), with OP one of < <= == >= >. A TARGET is an object path from the scene
+// root ("Canvas/PopCanvas/OK"), a bare object name, or "#id" for the id the object has in its scene file.
+// Every condition but `missing` needs its target to exist: `inactive` on an object that is not there fails.
+//
+// Checked before anything plays: KEY is a key name ("a", "7", "space", "return", "left shift", "f5"); an
+// axis NAME is case-sensitive, and one other than Horizontal, Vertical, Mouse X, Mouse Y and
+// Mouse ScrollWheel must be known to the running game when the line plays; SECONDS and TIMEOUT are at most
+// 86400, N at most 86400000, a hold-axis VALUE from -1 to 1, DX and DY from -10000 to 10000, a bare
+// set-prefs number fits a 32-bit int or float. A script needs at least one command. See ScriptRunner for how the steps play out frame by frame.
 
 #include <cstdint>
 #include <optional>
@@ -40,7 +47,12 @@ struct SceneIs {
 struct IsActive {
   std::string target;
 };
+/// The target exists (inactive or not) and is hidden; `missing` is the check for an object that is gone.
 struct IsInactive {
+  std::string target;
+};
+/// No object answers to the target (never made, or destroyed).
+struct IsMissing {
   std::string target;
 };
 struct TextIs {
@@ -69,8 +81,8 @@ struct TimeScaleCompare {
   float number = 0;
 };
 
-using Condition = std::variant<SceneIs, IsActive, IsInactive, TextIs, TextContains, PrefsIs, LogContains,
-                               FillCompare, TimeScaleCompare>;
+using Condition = std::variant<SceneIs, IsActive, IsInactive, IsMissing, TextIs, TextContains, PrefsIs,
+                               LogContains, FillCompare, TimeScaleCompare>;
 
 // ---- commands ----
 

@@ -1,6 +1,8 @@
 // The script's input goes through Input's feeding calls only, the same ones the window backend uses.
 #include "platform/automation/ScriptInput.h"
 
+#include "platform/automation/ScriptNames.h"
+
 #include "platform/input/Input.h"
 #include "platform/input/TouchInput.h"
 
@@ -36,6 +38,10 @@ void ScriptInput::keyUp(std::string_view name) { Input::of(m_world)->releaseKey(
 void ScriptInput::typeText(std::string_view text) { Input::of(m_world)->textInput(text); }
 
 bool ScriptInput::hasAxes() const { return TouchInput::of(m_world) != nullptr; }
+bool ScriptInput::knowsAxis(std::string_view name) const {
+  return isStandardAxis(name) || TouchInput::of(m_world)->knowsAxis(name);
+}
+
 void ScriptInput::setAxis(std::string_view name, float value) {
   TouchInput::of(m_world)->setAxis(name, value);
 }

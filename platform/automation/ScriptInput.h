@@ -35,6 +35,8 @@ public:
   /// Writes a named axis of the touch-input layer, as an on-screen joystick would; it stays until written
   /// again.
   void setAxis(std::string_view name, float value);
+  /// True if a standard axis or one a control, the game or the script already used.
+  [[nodiscard]] bool knowsAxis(std::string_view name) const;
 
 private:
   World& m_world;

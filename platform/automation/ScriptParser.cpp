@@ -1,6 +1,7 @@
 // Script text to steps. Every line is checked before anything runs, so a typo on line 80 is reported
 // before the first 79 lines have played for minutes.
 #include "platform/automation/Script.h"
+#include "platform/automation/ScriptNames.h"
 #include "platform/automation/ScriptTokens.h"
 
 #include <charconv>
@@ -15,6 +16,19 @@ namespace lp {
 namespace {
 
 using namespace script;
+
+// Every number a script writes has a range: a day of game time is far more than any playthrough needs,
+// and it keeps every count of frames far from overflowing.
+constexpr double kMaxSeconds = 86400;
+constexpr int64_t kMaxFrames = 86400 * 1000;
+constexpr float kMaxDragPixels = 10000; // of the 1920x1080 reference screen
+constexpr float kMaxTimeScale = 100;
+
+std::string numberText(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
 
 struct Args {
   const std::vector<ScriptToken>& tokens; // without the command name
@@ -45,12 +59,23 @@ struct Args {
     out = static_cast<float>(d);
     return true;
   }
+  /// A number from `low` to `high`.
+  bool number(size_t i, const char* what, float& out, float low, float high) {
+    if (!number(i, what, out)) return false;
+    if (out < low || out > high)
+      return fail(std::string("expected ") + what + " to be from " + numberText(low) + " to " +
+                  numberText(high) + " but got " + at(i).text);
+    return true;
+  }
   bool seconds(size_t i, const char* what, double& out, bool allowZero) {
     if (!number(i, what, out)) return false;
     if (out < 0 || (!allowZero && out == 0))
       return fail(std::string("expected ") + what +
                   (allowZero ? " to be zero or more" : " to be more than zero") + " seconds but got " +
                   at(i).text);
+    if (out > kMaxSeconds)
+      return fail(std::string("expected ") + what + " to be at most " + numberText(kMaxSeconds) +
+                  " seconds (a day) but got " + at(i).text);
     return true;
   }
   template <class Int>
@@ -58,14 +83,37 @@ struct Args {
     const std::string& s = at(i).text;
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
+    if (ec == std::errc::result_out_of_range && p == end)
+      return fail(std::string("expected ") + what + " to be a whole number from " +
+                  std::to_string(std::numeric_limits<Int>::min()) + " to " +
+                  std::to_string(std::numeric_limits<Int>::max()) + " but got " + quoteText(s));
     if (s.empty() || ec != std::errc() || p != end)
       return fail(std::string("expected ") + what + " to be a whole number but got " + quoteText(s));
     return true;
   }
   bool count(size_t i, const char* what, int64_t& out) {
     if (!integer(i, what, out)) return false;
-    if (out < 0) return fail(std::string("expected ") + what + " to be zero or more but got " + at(i).text);
+    if (out < 0 || out > kMaxFrames)
+      return fail(std::string("expected ") + what + " to be a whole number from 0 to " +
+                  std::to_string(kMaxFrames) + " but got " + at(i).text);
     return true;
+  }
+  bool key(size_t i, std::string& out) {
+    if (!word(i, "a KEY", out)) return false;
+    if (isKeyName(out)) return true;
+    std::string close = closestKeyName(out);
+    return fail("expected a KEY name (a to z, 0 to 9, f1 to f12, space, return, escape, backspace, tab, up, "
+                "down, left, right, left shift, ...) but got " +
+                quoteText(out) + (close.empty() ? "" : " (did you mean " + quoteText(close) + "?)"));
+  }
+  bool axis(size_t i, std::string& out) {
+    if (!word(i, "an axis NAME", out)) return false;
+    // Designers may name more axes; those are checked when the line plays, against the running game.
+    std::string close = closestStandardAxis(out);
+    if (isStandardAxis(out) || close.empty()) return true;
+    return fail("expected an axis NAME (" + standardAxisList() +
+                " or one a control in the scene names) but got " + quoteText(out) + " (did you mean " +
+                quoteText(close) + "?)");
   }
   bool target(size_t i, std::string& out) {
     const std::string& s = at(i).text;
@@ -97,9 +145,13 @@ struct Args {
       return true;
     }
     error.clear();
-    float f = 0;
-    if (number(i, "VALUE", f)) {
-      out = f;
+    double d = 0;
+    if (number(i, "VALUE", d)) {
+      // A number too large for the store's floats is a mistake, not a string.
+      if (std::fabs(d) > std::numeric_limits<float>::max())
+        return fail("expected a float VALUE that fits 32 bits but got " + t.text +
+                    " (quote it to store a string)");
+      out = static_cast<float>(d);
       return true;
     }
     error.clear();
@@ -153,6 +205,13 @@ const std::vector<ConditionSyntax>& conditionTable() {
          c = s;
          return true;
        }},
+      {"missing", "missing TARGET", 1,
+       [](Args& a, size_t i, Condition& c) {
+         IsMissing s;
+         if (!a.target(i, s.target)) return false;
+         c = s;
+         return true;
+       }},
       {"text", "text TARGET \"TEXT\"", 2,
        [](Args& a, size_t i, Condition& c) {
          TextIs s;
@@ -187,7 +246,7 @@ const std::vector<ConditionSyntax>& conditionTable() {
       {"fill", "fill TARGET OP NUMBER", 3,
        [](Args& a, size_t i, Condition& c) {
          FillCompare s;
-         if (!a.target(i, s.target) || !a.op(i + 1, s.op) || !a.number(i + 2, "NUMBER", s.number))
+         if (!a.target(i, s.target) || !a.op(i + 1, s.op) || !a.number(i + 2, "NUMBER", s.number, 0, 1))
            return false;
          c = s;
          return true;
@@ -195,7 +254,7 @@ const std::vector<ConditionSyntax>& conditionTable() {
       {"timescale", "timescale OP NUMBER", 2,
        [](Args& a, size_t i, Condition& c) {
          TimeScaleCompare s;
-         if (!a.op(i, s.op) || !a.number(i + 1, "NUMBER", s.number)) return false;
+         if (!a.op(i, s.op) || !a.number(i + 1, "NUMBER", s.number, 0, kMaxTimeScale)) return false;
          c = s;
          return true;
        }},
@@ -279,7 +338,9 @@ const std::vector<CommandSyntax>& commandTable() {
       {"drag-by", "drag-by TARGET DX DY [SECONDS]", 3, 4,
        [](Args& a, Command& c) {
          DragBy d;
-         if (!a.target(0, d.from) || !a.number(1, "DX", d.dx) || !a.number(2, "DY", d.dy)) return false;
+         if (!a.target(0, d.from) || !a.number(1, "DX", d.dx, -kMaxDragPixels, kMaxDragPixels) ||
+             !a.number(2, "DY", d.dy, -kMaxDragPixels, kMaxDragPixels))
+           return false;
          if (a.size() > 3 && !a.seconds(3, "SECONDS", d.seconds, true)) return false;
          c = d;
          return true;
@@ -291,12 +352,12 @@ const std::vector<CommandSyntax>& commandTable() {
            return a.fail("expected \"hold-axis NAME VALUE [NAME VALUE ...] SECONDS\" but it has " +
                          std::to_string(a.size()) + " arguments");
          const size_t last = a.size() - 1;
-         if (!a.word(0, "an axis NAME", h.axis) || !a.number(1, "VALUE", h.value) ||
+         if (!a.axis(0, h.axis) || !a.number(1, "VALUE", h.value, -1, 1) ||
              !a.seconds(last, "SECONDS", h.seconds, true))
            return false;
          for (size_t i = 2; i < last; i += 2) {
            std::pair<std::string, float> axis;
-           if (!a.word(i, "an axis NAME", axis.first) || !a.number(i + 1, "VALUE", axis.second)) return false;
+           if (!a.axis(i, axis.first) || !a.number(i + 1, "VALUE", axis.second, -1, 1)) return false;
            h.more.push_back(std::move(axis));
          }
          c = h;
@@ -305,21 +366,21 @@ const std::vector<CommandSyntax>& commandTable() {
       {"press", "press KEY", 1, 1,
        [](Args& a, Command& c) {
          Press p;
-         if (!a.word(0, "a KEY", p.key)) return false;
+         if (!a.key(0, p.key)) return false;
          c = p;
          return true;
        }},
       {"release", "release KEY", 1, 1,
        [](Args& a, Command& c) {
          Release r;
-         if (!a.word(0, "a KEY", r.key)) return false;
+         if (!a.key(0, r.key)) return false;
          c = r;
          return true;
        }},
       {"key", "key KEY", 1, 1,
        [](Args& a, Command& c) {
          KeyTap k;
-         if (!a.word(0, "a KEY", k.key)) return false;
+         if (!a.key(0, k.key)) return false;
          c = k;
          return true;
        }},
@@ -443,15 +504,27 @@ ScriptParseResult parseScript(std::string_view text, const std::string& file,
     }
     if (command) result.script.steps.push_back({lineNo, trim(line), std::move(*command)});
   }
+  // An empty script would pass without playing anything, which proves nothing.
+  if (result.script.steps.empty())
+    result.error =
+        file + ":" + std::to_string(lineNo) + ": expected at least one command but the script has none";
   return result;
 }
 
 ScriptParseResult readScriptFile(const std::string& path, const ScriptParseOptions& options) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  std::ifstream in;
+  // A folder opens as an empty stream on some systems; only a regular file is a script.
+  bool regular = std::filesystem::is_regular_file(path, ec);
+  if (regular) in.open(path, std::ios::binary);
+  if (!regular || !in) {
     ScriptParseResult r;
     r.script.file = path;
-    r.error = path + ": expected a script file but it cannot be read";
+    bool folder = std::filesystem::is_directory(path, ec);
+    r.error = path + ": expected a readable script file but " +
+              (folder                              ? "it is a folder"
+               : std::filesystem::exists(path, ec) ? "it cannot be read"
+                                                   : "there is none");
     return r;
   }
   std::ostringstream text;

@@ -96,9 +96,14 @@ struct Check {
             o->activeInHierarchy() ? "" : whyInactive(*o)};
   }
   CheckResult operator()(const IsInactive& c) const {
-    // A destroyed or never-made object is not on screen either.
+    // A target that is not there fails: a misspelt path must not pass as "hidden". `missing` checks absence.
     SceneObject* o = findTarget(world, c.target);
-    return {!o || !o->activeInHierarchy(), c.target + " to be inactive", "it is active"};
+    if (!o) return {false, c.target + " to be inactive", missingTarget(c.target)};
+    return {!o->activeInHierarchy(), c.target + " to be inactive", "it is active"};
+  }
+  CheckResult operator()(const IsMissing& c) const {
+    SceneObject* o = findTarget(world, c.target);
+    return {!o, "no object at " + c.target, o ? "there is " + o->path() : ""};
   }
   CheckResult operator()(const TextIs& c) const {
     CheckResult r{false, c.target + " to read " + quoteText(c.text), ""};

@@ -3,6 +3,7 @@
 #include "platform/automation/ScriptRunner.h"
 
 #include "platform/automation/ScriptInput.h"
+#include "platform/automation/ScriptNames.h"
 #include "platform/automation/ScriptQueries.h"
 #include "platform/automation/ScriptWidgets.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,12 @@ std::string seconds(double s) {
   std::ostringstream out;
   out << s << " s";
   return out.str();
+}
+
+std::vector<const std::string*> axisNames(const HoldAxis& h) {
+  std::vector<const std::string*> names{&h.axis};
+  for (const auto& more : h.more) names.push_back(&more.first);
+  return names;
 }
 
 bool isSetup(const Command& c) {
@@ -210,6 +217,13 @@ ScriptRunner::Progress ScriptRunner::playKeys(World& world, const ScriptStep& st
   }
   const auto& h = std::get<HoldAxis>(c);
   if (!input.hasAxes()) return fail(step, "a touch-input layer to play hold-axis", "the world has none");
+  if (m_stepFrame == 0) {
+    for (const std::string* name : axisNames(h))
+      if (!input.knowsAxis(*name))
+        return fail(step, "an axis that a control or the game uses, named " + quoteText(*name),
+                    "nothing in the running game reads or writes it (the standard axes are " +
+                        standardAxisList() + ")");
+  }
   const bool holding = m_stepFrame < framesFor(h.seconds);
   // Letting go sets 0, as a thumb leaving the joystick.
   input.setAxis(h.axis, holding ? h.value : 0);
@@ -278,6 +292,12 @@ void ScriptRunner::finish() {
   m_exitCode = 0;
 }
 
-int64_t ScriptRunner::framesFor(double secs) const { return std::llround(secs / static_cast<double>(m_dt)); }
+int64_t ScriptRunner::framesFor(double secs) const {
+  // The parser bounds the seconds, but the frame time is the program's: keep the count in range whatever
+  // the two are.
+  double frames = std::round(secs / static_cast<double>(m_dt));
+  constexpr double kMost = 1e15;
+  return frames >= kMost ? static_cast<int64_t>(kMost) : frames <= 0 ? 0 : static_cast<int64_t>(frames);
+}
 
 } // namespace lp

@@ -1,6 +1,7 @@
 #include "platform/core/Content.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,7 +25,8 @@ bool climbsOut(std::string_view rel) {
   size_t start = 0;
   while (start <= rel.size()) {
     size_t end = rel.find('/', start);
-    std::string_view part = rel.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view part =
+        rel.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (part == "..") return true;
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -41,11 +43,20 @@ std::string contentPath(std::string_view relative) { return root() + "/" + std::
 
 std::optional<std::string> readContent(std::string_view relative) {
   if (climbsOut(relative)) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(contentPath(relative), ec)) return std::nullopt;
   std::ifstream in(contentPath(relative), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::string unreadableReason(std::string_view relative) {
+  std::error_code ec;
+  if (!climbsOut(relative) && std::filesystem::is_directory(contentPath(relative), ec))
+    return "is a folder, not a file";
+  return "cannot read the file";
 }
 
 } // namespace lp

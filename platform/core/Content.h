@@ -13,7 +13,11 @@ namespace lp {
 void setContentRoot(std::string root);
 /// The file-system path of a content file ("scenes/Menu.json" -> ".../content/scenes/Menu.json").
 [[nodiscard]] std::string contentPath(std::string_view relative);
-/// The whole file, or nothing if it cannot be read. Paths that climb out of the folder ("..") are refused.
+/// The whole file, or nothing if it cannot be read. Paths that climb out of the folder ("..") are refused,
+/// and so is anything that is not a regular file (a folder reads as nothing, not as an empty file).
 [[nodiscard]] std::optional<std::string> readContent(std::string_view relative);
+/// Why readContent gives nothing for `relative`, for messages: "cannot read the file" or "is a folder, not
+/// a file".
+[[nodiscard]] std::string unreadableReason(std::string_view relative);
 
 } // namespace lp

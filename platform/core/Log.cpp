@@ -11,6 +11,7 @@ namespace {
 
 struct LogState {
   bool quiet = false;
+  bool verbose = false;
   std::unique_ptr<std::ofstream> file;
   std::vector<std::string> history;
   size_t dropped = 0; // lines trimmed from the front of the history
@@ -27,9 +28,13 @@ constexpr size_t kHistoryLimit = 200000;
 
 } // namespace
 
-void log(std::string_view line) {
+void log(std::string_view line) { log(LogLevel::Debug, line); }
+void logWarning(std::string_view line) { log(LogLevel::Warning, line); }
+void logError(std::string_view line) { log(LogLevel::Error, line); }
+
+void log(LogLevel level, std::string_view line) {
   LogState& s = state();
-  if (!s.quiet) {
+  if (!s.quiet && (level != LogLevel::Debug || s.verbose)) {
     std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
     std::cerr.put('\n');
   }
@@ -45,11 +50,13 @@ void log(std::string_view line) {
   s.history.emplace_back(line);
 }
 
-void logOnce(std::string_view key, std::string_view line) {
-  if (state().onceKeys.emplace(key).second) log(line);
+void logOnce(std::string_view key, std::string_view line, LogLevel level) {
+  if (state().onceKeys.emplace(key).second) log(level, line);
 }
 
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+
+void Log::setVerbose(bool verbose) { state().verbose = verbose; }
 
 void Log::setFile(const std::string& path) {
   LogState& s = state();

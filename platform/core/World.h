@@ -19,6 +19,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -157,6 +158,10 @@ public:
   [[nodiscard]] bool sceneSwitchedThisFrame() const { return m_sceneSwitchFrame == m_time.frameCount; }
   /// The error of the last failed load ("" if the last load worked).
   [[nodiscard]] const std::string& lastLoadError() const { return m_lastLoadError; }
+  /// Called, after the error is logged, when a load asked for during play (loadScene, loadSceneAsync)
+  /// fails, so the player can be told and offered a way back instead of waiting on a loading screen.
+  using LoadFailureHandler = std::function<void(World&, const std::string& scene, const std::string& error)>;
+  void setLoadFailureHandler(LoadFailureHandler handler) { m_loadFailureHandler = std::move(handler); }
 
   // ---- services ----
   [[nodiscard]] PrefsStore& prefs() { return *m_prefs; }
@@ -261,6 +266,8 @@ private:
   std::vector<SceneEntry> m_buildList;
   std::string m_activeScene;
   std::string m_lastLoadError;
+  LoadFailureHandler m_loadFailureHandler;
+  void loadFailed(const std::string& scene, const std::string& error);
   uint32_t m_sceneSerial = 0;
   uint64_t m_sceneSwitchFrame = ~uint64_t{0};
   std::string m_pendingScene;

@@ -65,7 +65,7 @@ void World::frame(float dt) {
     std::string name;
     name.swap(m_pendingScene);
     std::string error;
-    if (!loadSceneNow(name, &error)) log(error);
+    if (!loadSceneNow(name, &error)) loadFailed(name, error);
   }
   eachSystem([this](WorldSystem& s) { s.endFrame(*this); });
   m_prefs->flushIfDue();

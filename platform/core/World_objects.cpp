@@ -49,8 +49,10 @@ SceneBehaviour* World::attach(SceneObject& obj, const TypeInfo& type) {
   raw->m_type = &type;
   raw->m_order = m_nextOrder++;
   obj.m_behaviours.push_back(std::move(b));
-  if (m_constructionDepth > 0) m_pendingWake.emplace_back(raw);
-  else if (obj.activeInHierarchy()) wake(*raw);
+  if (m_constructionDepth > 0)
+    m_pendingWake.emplace_back(raw);
+  else if (obj.activeInHierarchy())
+    wake(*raw);
   return raw;
 }
 
@@ -107,7 +109,9 @@ void World::mergeRunnable() {
   pending.swap(m_pendingRunnable);
   std::sort(pending.begin(), pending.end(), [](auto* a, auto* b) { return a->m_order < b->m_order; });
   for (auto* list : {&m_updateList, &m_fixedList, &m_lateList}) {
-    uint32_t bit = list == &m_updateList ? kHookUpdate : list == &m_fixedList ? kHookFixedUpdate : kHookLateUpdate;
+    uint32_t bit = list == &m_updateList  ? kHookUpdate
+                   : list == &m_fixedList ? kHookFixedUpdate
+                                          : kHookLateUpdate;
     size_t before = list->size();
     for (SceneBehaviour* b : pending)
       if (b->m_runnable && !b->m_inLists && (b->m_type->hooks & bit)) list->push_back({b, b->m_order});
@@ -233,7 +237,7 @@ SceneObject* World::instantiate(std::string_view templateName, SceneObject* pare
   }
   std::string error;
   SceneObject* obj = m_sceneSource->instantiate(*this, templateName, parent, error);
-  if (!obj) log(error);
+  if (!obj) logError(error);
   return obj;
 }
 

@@ -19,7 +19,8 @@ void World::unloadScene() {
   eachSystem([this](WorldSystem& s) { s.sceneUnloaded(*this); });
 }
 
-bool World::switchTo(const std::string& name, const std::shared_ptr<const void>& prepared, std::string& error) {
+bool World::switchTo(const std::string& name, const std::shared_ptr<const void>& prepared,
+                     std::string& error) {
   unloadScene();
   ++m_sceneSerial;
   m_sceneSwitchFrame = m_time.frameCount;
@@ -50,9 +51,15 @@ bool World::loadSceneNow(std::string_view name, std::string* error) {
   return true;
 }
 
+void World::loadFailed(const std::string& scene, const std::string& error) {
+  m_lastLoadError = error;
+  logError(error);
+  if (m_loadFailureHandler) m_loadFailureHandler(*this, scene, error);
+}
+
 void World::loadScene(std::string_view name) {
   if (!sceneEntry(name)) {
-    log("scene \"" + std::string(name) + "\" is not in the build's scene list");
+    loadFailed(std::string(name), "scene \"" + std::string(name) + "\" is not in the build's scene list");
     return;
   }
   m_pendingScene = name;
@@ -64,8 +71,8 @@ std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
   const SceneEntry* entry = sceneEntry(name);
   if (!entry) {
     load->m_error = "scene \"" + std::string(name) + "\" is not in the build's scene list";
-    log(load->m_error);
     load->m_done = true;
+    loadFailed(load->m_name, load->m_error);
     return load;
   }
   load->m_file = entry->file;
@@ -87,9 +94,9 @@ void World::advanceAsyncLoads() {
       load->m_prepared = m_sceneSource ? m_sceneSource->prepare(load->m_file, err) : nullptr;
       if (!load->m_prepared) {
         load->m_error = m_sceneSource ? err : "no scene source is set";
-        log(load->m_error);
         load->m_done = true;
         load->m_stage = 3;
+        loadFailed(load->m_name, load->m_error);
         continue;
       }
       load->m_progress = 0.9f;
@@ -98,13 +105,16 @@ void World::advanceAsyncLoads() {
       load->m_stage = 3;
       std::erase(m_asyncLoads, load);
       std::string err;
-      if (!switchTo(load->m_name, load->m_prepared, err)) {
-        load->m_error = err;
-        log(err);
-      }
+      bool ok = switchTo(load->m_name, load->m_prepared, err);
       load->m_prepared.reset();
       load->m_progress = 1.0f;
       load->m_done = true;
+      if (ok)
+        m_lastLoadError.clear();
+      else {
+        load->m_error = err;
+        loadFailed(load->m_name, err);
+      }
       return; // one switch per frame: other pending loads go on from the next frame
     }
   }

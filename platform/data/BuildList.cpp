@@ -33,6 +33,8 @@ bool parseBuildList(std::string_view file, std::string_view text, std::vector<Sc
   }
   for (auto& [key, value] : doc.items())
     if (key != "scenes") error(key + ": unknown key");
+  // The game starts at the list's first scene, so an empty list is a build that cannot start.
+  if (scenes->empty()) error("scenes: the list is empty; it needs the boot scene first");
   for (size_t i = 0; i < scenes->size(); ++i) {
     const nlohmann::json& e = (*scenes)[i];
     std::string where = "scenes[" + std::to_string(i) + "]: ";
@@ -70,7 +72,7 @@ bool parseBuildList(std::string_view file, std::string_view text, std::vector<Sc
 bool loadBuildList(World& world, std::string& error) {
   std::optional<std::string> text = readContent(kBuildListFile);
   if (!text) {
-    error = std::string(kBuildListFile) + ": cannot read the file";
+    error = std::string(kBuildListFile) + ": " + unreadableReason(kBuildListFile);
     return false;
   }
   std::vector<SceneEntry> scenes;

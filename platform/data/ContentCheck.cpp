@@ -28,7 +28,7 @@ std::vector<std::string> checkContentFiles(const std::vector<std::string>& files
       std::optional<std::string> text = readContent(f);
       std::vector<SceneEntry> scenes;
       if (!text)
-        errors.push_back(f + ": cannot read the file");
+        errors.push_back(f + ": " + unreadableReason(f));
       else
         parseBuildList(f, *text, scenes, errors);
       for (size_t i = 0; i < scenes.size(); ++i) {

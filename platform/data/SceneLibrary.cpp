@@ -24,7 +24,7 @@ std::shared_ptr<const PreparedFile> SceneLibrary::prepareScene(std::string_view 
                                                                std::vector<std::string>& errors) {
   std::optional<std::string> text = readContent(file);
   if (!text) {
-    errors.push_back(std::string(file) + ": cannot read the file");
+    errors.push_back(std::string(file) + ": " + unreadableReason(file));
     return nullptr;
   }
   return prepareText(file, *text, false, errors);
@@ -42,9 +42,26 @@ std::shared_ptr<const PreparedFile> SceneLibrary::prepareText(std::string_view f
     return nullptr;
   }
   size_t before = errors.size();
+  m_files.push_back(out->file);
   readDocument(*this, *out, isTemplate, errors);
+  m_files.pop_back();
   if (errors.size() != before) return nullptr;
   return out;
+}
+
+std::string SceneLibrary::fileChain() const {
+  // A runaway chain is thousands of files long; its two ends say where it starts and where it was cut.
+  constexpr size_t kShown = 4;
+  std::string out;
+  auto add = [&](const std::string& f) { out += (out.empty() ? "" : " -> ") + f; };
+  if (m_files.size() <= 2 * kShown) {
+    for (const std::string& f : m_files) add(f);
+  } else {
+    for (size_t i = 0; i < kShown; ++i) add(m_files[i]);
+    add("(" + std::to_string(m_files.size() - 2 * kShown) + " more)");
+    for (size_t i = m_files.size() - kShown; i < m_files.size(); ++i) add(m_files[i]);
+  }
+  return out.empty() ? out : " (in " + out + ")";
 }
 
 std::shared_ptr<const PreparedFile> SceneLibrary::templateFor(std::string_view name, const std::string& user,

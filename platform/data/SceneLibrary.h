@@ -34,6 +34,17 @@ public:
   void clearTemplates() { m_templates.clear(); }
   [[nodiscard]] Prototypes& prototypes() { return m_prototypes; }
 
+  // ---- limits over a whole load, templates included ----
+  /// Objects may nest this deep, counted through every template instance of the chain.
+  static constexpr int kMaxNesting = 200;
+  /// A load may expand to this many objects, components and references: far above any real scene, low
+  /// enough that a file instancing ten copies of the next, eight files deep, stops at once.
+  static constexpr size_t kMaxSize = 500000;
+  /// Objects nested open right now, across the files being read; readers count through it.
+  [[nodiscard]] int& nesting() { return m_nesting; }
+  /// The files being read, outermost first, for messages: " (in scenes/A.json -> templates/b.json)".
+  [[nodiscard]] std::string fileChain() const;
+
 private:
   // One top-level read (a scene, or a template asked for from outside) and the reads it leads to. A
   // template that failed is reported once in it, however often the files use it.
@@ -52,6 +63,8 @@ private:
   std::vector<std::string> m_reading;       // templates being read, outermost first
   std::unordered_set<std::string> m_failed; // templates that failed in this session
   int m_depth = 0;                          // sessions open, nested
+  std::vector<std::string> m_files;         // files being read, outermost first
+  int m_nesting = 0;
   Prototypes m_prototypes;
 };
 

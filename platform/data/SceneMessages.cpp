@@ -11,22 +11,31 @@ constexpr size_t kQuoteLimit = 40;
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Edits between two names, a swap of neighbours counting as one ("Opne" is one slip from "Open").
-size_t editDistance(std::string_view a, std::string_view b) {
+// Edits between two names, a swap of neighbours counting as one ("Opne" is one slip from "Open"). Gives up
+// with `limit + 1` as soon as the names are further apart than `limit`, so a long word costs little.
+size_t editDistance(std::string_view a, std::string_view b, size_t limit) {
+  size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (gap > limit) return limit + 1;
   auto same = [&](size_t i, size_t j) {
     return std::tolower(static_cast<unsigned char>(a[i])) == std::tolower(static_cast<unsigned char>(b[j]));
   };
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  // Three rows: the one before the last is needed for the swap.
+  std::vector<size_t> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    size_t best = row[0];
     for (size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(i - 1, j - 1) ? 0 : 1)});
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (same(i - 1, j - 1) ? 0 : 1)});
       if (i > 1 && j > 1 && same(i - 1, j - 2) && same(i - 2, j - 1))
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      best = std::min(best, row[j]);
     }
+    if (best > limit) return limit + 1;
+    std::swap(before, last);
+    std::swap(last, row);
   }
-  return d[a.size()][b.size()];
+  return last[b.size()];
 }
 
 // " at line 3, column 14" for the character at 1-based `byte` of `text`.
@@ -109,7 +118,7 @@ std::string closestName(std::string_view word, const std::vector<std::string>& c
   std::string best;
   size_t bestDistance = allowed + 1;
   for (const std::string& c : candidates) {
-    size_t d = editDistance(word, c);
+    size_t d = editDistance(word, c, allowed);
     if (d < bestDistance) {
       bestDistance = d;
       best = c;

@@ -59,6 +59,8 @@ struct PreparedFile {
   std::vector<PreparedNode> nodes;
   std::unordered_map<std::string, Target> ids; // without the '#'; "hud/timer" inside instance "hud"
   std::vector<int32_t> roots;
+  int32_t depth = 0; // levels of objects below and including the roots, templates expanded
+  size_t size = 0;   // objects, components and references, templates expanded
 };
 
 /// The path of names from the file's roots to `node`: "Canvas/Popup/OK".

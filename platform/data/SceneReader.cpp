@@ -59,8 +59,6 @@ const std::vector<std::string> kInstanceKeys{"template",   "id",         "name",
 const std::vector<std::string> kTransformKeys{"position", "rotation", "scale"};
 const std::vector<std::string> kOverrideKeys{"path", "active", "type", "enabled", "fields"};
 
-constexpr int kMaxNesting = 200;
-
 bool isReservedComponentKey(const std::string& key) {
   return key == "type" || key == "id" || key == "enabled" || key == "fields";
 }
@@ -77,7 +75,7 @@ std::string index(std::string_view label, size_t i) {
 class Reader {
 public:
   Reader(SceneLibrary& library, PreparedFile& out, std::vector<std::string>& errors)
-      : m_library(library), m_out(out), m_errors(errors) {}
+      : m_library(library), m_out(out), m_errors(errors), m_baseNesting(library.nesting()) {}
 
   void readScene();
   void readTemplate();
@@ -105,6 +103,7 @@ private:
   bool readId(const Json& j, const std::string& here, std::string& out);
   void addId(const std::string& id, Target target, const std::string& here);
   int32_t addNode(int32_t parent);
+  bool grow(size_t parts, const std::string& where);
   void finish();
   void checkFields(const PendingComponent& pc);
   void checkField(int32_t n, size_t index, const std::string& key, const Json& value);
@@ -135,7 +134,8 @@ private:
   std::vector<std::string>& m_errors;
   std::vector<PendingComponent> m_components;
   std::vector<PendingOverrides> m_overrides;
-  int m_nesting = 0;
+  int m_baseNesting;     // objects open in the files that lead to this one
+  bool m_tooBig = false; // the load passed SceneLibrary::kMaxSize: reading stops
 };
 
 void Reader::readScene() {
@@ -164,6 +164,17 @@ void Reader::finish() {
   // Fields first: an override of a field must replace the value the template's own file gave it.
   for (const PendingComponent& pc : m_components) checkFields(pc);
   for (const PendingOverrides& po : m_overrides) applyOverrides(po);
+}
+
+// Counts `parts` more objects, components or references towards the load's limit; false once past it.
+bool Reader::grow(size_t parts, const std::string& where) {
+  if (m_tooBig) return false;
+  m_out.size += parts;
+  if (m_out.size <= SceneLibrary::kMaxSize) return true;
+  m_tooBig = true;
+  error(where, "the scene expands to more than " + std::to_string(SceneLibrary::kMaxSize) +
+                   " objects, components and references" + m_library.fileChain());
+  return false;
 }
 
 int32_t Reader::addNode(int32_t parent) {
@@ -217,20 +228,26 @@ void Reader::addId(const std::string& id, Target target, const std::string& here
 
 void Reader::readObject(const Json& j, int32_t parent, const std::string& where) {
   if (!j.is_object()) return error(where, "expected an object, got " + describeValue(j));
-  // Reading recurses per level of children; a runaway file must not exhaust the stack.
-  if (m_nesting >= kMaxNesting)
-    return error(where, "objects nest deeper than " + std::to_string(kMaxNesting));
+  if (m_tooBig) return;
+  // Reading recurses per level of children and through every template instance into the next file; the
+  // count runs over the whole chain, so a runaway chain of files cannot exhaust the stack either.
+  int& nesting = m_library.nesting();
+  if (nesting >= SceneLibrary::kMaxNesting)
+    return error(where, "objects nest deeper than " + std::to_string(SceneLibrary::kMaxNesting) +
+                            m_library.fileChain());
   struct Nesting {
     explicit Nesting(int& n) : m_n(n) { ++m_n; }
     ~Nesting() { --m_n; }
     int& m_n;
-  } nesting(m_nesting);
+  } open(nesting);
+  m_out.depth = std::max(m_out.depth, nesting - m_baseNesting);
   if (j.contains("template")) return readInstance(j, parent, where);
   std::string name;
   if (!readName(j, where, name)) {
     if (!j.contains("name")) error(where, "an object needs a \"name\"");
     return;
   }
+  if (!grow(1, where)) return;
   int32_t n = addNode(parent);
   node(n).name = std::move(name);
   std::string here = nodePath(m_out, n);
@@ -252,8 +269,18 @@ void Reader::readInstance(const Json& j, int32_t parent, const std::string& wher
   std::string name;
   bool named = readName(j, where, name);
   std::string label = named ? (parent >= 0 ? nodePath(m_out, parent) + "/" : "") + name : where;
+  // The template's root is this object, whose level is already counted: the template's file reads it again.
+  --m_library.nesting();
   std::shared_ptr<const PreparedFile> templ = m_library.templateFor(templateName, prefix(label), m_errors);
+  ++m_library.nesting();
   if (!templ) return;
+  // A template read earlier, from another file, was measured on its own: its depth counts from here.
+  int levels = m_library.nesting() - 1 + templ->depth;
+  if (levels > SceneLibrary::kMaxNesting)
+    return error(label, "objects nest deeper than " + std::to_string(SceneLibrary::kMaxNesting) +
+                            " through template " + inQuotes(templateName) + m_library.fileChain());
+  m_out.depth = std::max(m_out.depth, levels - m_baseNesting);
+  if (!grow(templ->size, label)) return;
   m_out.templates.push_back(templ);
 
   // The template's objects are copied in, every index moved by where they now start.
@@ -345,6 +372,7 @@ void Reader::readComponents(const Json& list, int32_t n, const std::string& here
       error(here, "component type " + inQuotes(typeName) + " is abstract");
       continue;
     }
+    if (!grow(1, here)) return;
     PreparedComponent comp;
     comp.type = info;
     readPlain(c, "enabled", comp.enabled, here, info->name + ".");
@@ -388,6 +416,10 @@ void Reader::checkField(int32_t n, size_t index, const std::string& key, const J
   FieldWrite write{field, &value, {}};
   if (!checkFieldValue(m_out, n, m_library.prototypes(), type, *field, value, write.targets, m_errors))
     return;
+  if (m_out.size + write.targets.size() > SceneLibrary::kMaxSize &&
+      !grow(write.targets.size(), nodePath(m_out, n)))
+    return;
+  m_out.size += write.targets.size();
   std::erase_if(comp.writes, [field](const FieldWrite& w) { return w.field == field; });
   comp.writes.push_back(std::move(write));
 }

@@ -40,6 +40,8 @@ public:
   /// Sets an axis for the current frame only (the next one when called between frames); it reads 0
   /// afterwards unless written again. Touch pads write their per-frame movement this way.
   void setAxisForFrame(std::string_view name, float value);
+  /// True once anything has read or written the axis `name` (a control, game code, the desktop mapping).
+  [[nodiscard]] bool knowsAxis(std::string_view name) const { return m_axes.find(name) != m_axes.end(); }
 
   // ---- buttons ----
   /// Held this frame; went down this frame; went up this frame.

@@ -116,7 +116,7 @@ void Collider::appendTriangles(std::vector<Vec3>& out) const {
     return p;
   };
   const MeshData& mesh = primitiveMesh(source);
-  out.reserve(out.size() + mesh.indices.size());
+  // No exact reserve here: called once per collider of a scene, it would copy the whole list every time.
   for (uint32_t i : mesh.indices) out.push_back(s.center + s.rotation * fit(mesh.positions[i]));
 }
 

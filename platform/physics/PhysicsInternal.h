@@ -60,6 +60,7 @@ struct Proxy {
 /// A registered collider and what it is in the Bullet world.
 struct ColliderRecord {
   Collider* collider = nullptr;
+  size_t index = 0; // its place in PhysicsImpl::colliders
   bool isController = false;
   Role role = Role::Off;
   BodyRecord* body = nullptr;
@@ -192,7 +193,9 @@ public:
   std::unique_ptr<btOverlapFilterCallback> filter;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
-  std::vector<std::unique_ptr<ColliderRecord>> colliders; // registration order
+  std::vector<std::unique_ptr<ColliderRecord>> colliders; // registration order; null where one left
+  bool colliderHoles = false; // a collider left since the last sync; swept there, in one pass
+  void sweepColliders();
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<WheelRecord>> wheels;
   std::map<PairKey, Pair> pairs;

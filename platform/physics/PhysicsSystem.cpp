@@ -72,6 +72,7 @@ PhysicsImpl::PhysicsImpl(World& w) : world(w) {
 PhysicsImpl::~PhysicsImpl() {
   // Behaviours that outlive the system (the world tears systems down last) must not call back.
   for (auto& r : colliders) {
+    if (!r) continue;
     teardownCollider(*r);
     r->collider->m_physics = nullptr;
     r->collider->m_record = nullptr;
@@ -98,6 +99,7 @@ void PhysicsImpl::step(float dt) {
 }
 
 void PhysicsImpl::sync() {
+  if (colliderHoles) sweepColliders();
   if (layers.version() != layersVersion) {
     // Pairs were filtered by the old matrix: rebuild every collision object under the new one.
     layersVersion = layers.version();

@@ -63,6 +63,7 @@ void PhysicsImpl::addCollider(Collider& c) {
   r->proxy.collider = r.get();
   c.m_physics = this;
   c.m_record = r.get();
+  r->index = colliders.size();
   colliders.push_back(std::move(r));
 }
 
@@ -70,8 +71,17 @@ void PhysicsImpl::removeCollider(Collider& c) {
   if (!c.m_record) return;
   ColliderRecord* r = c.m_record;
   teardownCollider(*r);
-  std::erase_if(colliders, [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
   c.m_record = nullptr;
+  // Left as a hole and swept at the next sync: a scene leaving with thousands of colliders would
+  // otherwise move the whole list for each one.
+  colliders[r->index].reset();
+  colliderHoles = true;
+}
+
+void PhysicsImpl::sweepColliders() {
+  std::erase_if(colliders, [](const std::unique_ptr<ColliderRecord>& p) { return !p; });
+  for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->index = i;
+  colliderHoles = false;
 }
 
 void PhysicsImpl::colliderDestroyed(Collider& c) {
@@ -124,7 +134,7 @@ void PhysicsImpl::removeBody(RigidBody& b) {
   teardownBody(*r);
   // Its colliders are rebuilt on their own at the next sync.
   for (auto& c : colliders)
-    if (c->body == r) teardownCollider(*c);
+    if (c && c->body == r) teardownCollider(*c);
   for (auto& w : wheels)
     if (w->body == r) w->body = nullptr;
   std::erase_if(bodies, [r](const std::unique_ptr<BodyRecord>& p) { return p.get() == r; });

@@ -40,7 +40,7 @@ void FrameTarget::ensure(IVec2 wanted) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    log("renderer: the frame image is incomplete");
+    logWarning("renderer: the frame image is incomplete");
 }
 
 void FrameTarget::release() {
@@ -119,12 +119,12 @@ bool Renderer::Impl::init(std::string& error) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    log("renderer: the shadow map is not supported here; drawing without shadows");
+    logWarning("renderer: the shadow map is not supported here; drawing without shadows");
     options.shadowMapSize = 0;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (GLenum e = glGetError(); e != GL_NO_ERROR)
-    log("renderer: GL error " + std::to_string(e) + " during set-up");
+    logWarning("renderer: GL error " + std::to_string(e) + " during set-up");
   return true;
 }
 
@@ -304,7 +304,7 @@ bool Renderer::readFrame(PixelImage& out) {
 bool Renderer::saveScreenshot(const std::string& pngPath) {
   PixelImage img;
   if (!readFrame(img)) {
-    log("screenshot " + pngPath + ": nothing has been drawn yet");
+    logWarning("screenshot " + pngPath + ": nothing has been drawn yet");
     return false;
   }
   return m->images.savePng(pngPath, img);

@@ -131,7 +131,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfi
         g->m_mixer = mixer.get();
         audio->setMixer(std::move(mixer));
       } else {
-        log("sound: " + why + "; playing silently");
+        logWarning("sound: " + why + "; playing silently");
       }
     }
   }

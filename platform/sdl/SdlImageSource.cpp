@@ -175,7 +175,7 @@ struct SdlImageSource::Impl {
       else if (auto s = readFile(kFaceFiles[face].system))
         faceBytes[face] = std::move(*s);
       else if (face == kRegular)
-        log(std::string("text: no font found at ") + kFaceFiles[face].system);
+        logWarning(std::string("text: no font found at ") + kFaceFiles[face].system);
     }
     return !faceBytes[face].empty();
   }
@@ -369,7 +369,7 @@ struct SdlImageSource::Impl {
 
 SdlImageSource::SdlImageSource() : m(std::make_unique<Impl>()) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0)
-    log(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+    logError(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
   m->ttfReady = TTF_WasInit() > 0;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
@@ -385,7 +385,7 @@ bool SdlImageSource::loadImage(const std::string& path, PixelImage& out) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   SDL_Surface* s = IMG_Load_RW(rw, 1);
   if (!s) {
-    log("image: cannot decode " + path + ": " + IMG_GetError());
+    logWarning("image: cannot decode " + path + ": " + IMG_GetError());
     return false;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -506,7 +506,7 @@ bool SdlImageSource::savePng(const std::string& path, const PixelImage& image) {
                                          32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) log("screenshot: cannot write " + path + ": " + IMG_GetError());
+  if (!ok) logWarning("screenshot: cannot write " + path + ": " + IMG_GetError());
   SDL_FreeSurface(s);
   return ok;
 }

@@ -267,7 +267,7 @@ TestAdService& installTestAds(World& world, TestAdSettings settings) {
     else if (v == "alternate")
       settings.setFill(AdsFill::Alternate);
     else
-      log("LIFEPATH_ADS_FILL: \"" + v + "\" is not always, never or alternate; ignored");
+      logWarning("LIFEPATH_ADS_FILL: \"" + v + "\" is not always, never or alternate; ignored");
   }
   auto service = std::make_unique<TestAdService>(settings);
   TestAdService& ref = *service;

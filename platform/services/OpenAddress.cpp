@@ -52,7 +52,7 @@ std::string addressProblem(std::string_view address) {
 bool openAddress(std::string_view address) {
   const std::string text(address);
   if (std::string problem = addressProblem(address); !problem.empty()) {
-    log("open address refused (" + problem + "): " + text);
+    logWarning("open address refused (" + problem + "): " + text);
     return false;
   }
   if (!opener()) {
@@ -60,7 +60,7 @@ bool openAddress(std::string_view address) {
     return true;
   }
   if (opener()(text)) return true;
-  log("open address failed: the platform could not open " + text);
+  logWarning("open address failed: the platform could not open " + text);
   return false;
 }
 

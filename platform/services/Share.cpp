@@ -16,7 +16,7 @@ void setShareHandler(ShareHandler h) { handler() = std::move(h); }
 bool shareText(std::string_view text) {
   const std::string t(text);
   if (t.empty()) {
-    log("share refused: there is no text to share");
+    logWarning("share refused: there is no text to share");
     return false;
   }
   if (!handler()) {
@@ -24,7 +24,7 @@ bool shareText(std::string_view text) {
     return true;
   }
   if (handler()(t)) return true;
-  log("share failed: the platform could not share \"" + t + "\"");
+  logWarning("share failed: the platform could not share \"" + t + "\"");
   return false;
 }
 

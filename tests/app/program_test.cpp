@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,8 +51,8 @@ std::string writeScript(const std::string& name, const std::string& text) {
 TEST(Program, helpListsEveryFlag) {
   ProgramRun r = run("--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* flag :
-       {"--headless", "--scene", "--frames", "--dt", "--seed", "--data-dir", "--script", "--screenshot"})
+  for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--seed", "--data-dir", "--content",
+                           "LIFEPATH_CONTENT_DIR", "--script", "--screenshot", "--verbose"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -91,4 +92,52 @@ TEST(Program, aScriptStartsInTheSceneItsHeaderNames) {
   EXPECT_EQ(run("--headless --quiet --script " + named).exitCode, 0);
   std::string unnamed = writeScript("lifepath-unnamed.txt", "expect scene Boot\n");
   EXPECT_EQ(run("--headless --quiet --script " + unnamed).exitCode, 0);
+}
+
+struct BadFlags {
+  const char* args;
+  const char* says;
+};
+
+TEST(Program, aFlagMissingItsValueOrOutOfRangeSaysWhatItNeeds) {
+  const BadFlags cases[] = {
+      // The next option is not the value: the scene name is what is missing.
+      {"--headless --scene --frames 3", "lifepath: --scene needs a scene name"},
+      {"--headless --frames 99999999999", "lifepath: --frames needs a whole number from 0 to 2147483647"},
+      {"--headless --content", "lifepath: --content needs a folder"},
+      {"--headless --content /nonexistent/lifepath-content --frames 1",
+       "lifepath: --content /nonexistent/lifepath-content is not a folder"},
+  };
+  for (const BadFlags& c : cases) {
+    ProgramRun r = run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST(Program, contentComesFromTheFolderTheFlagNames) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("lifepath-program-content-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/scenes.json")
+      << R"({"scenes": [{"name": "Only", "file": "scenes/Only.json"}]})";
+  std::ofstream(dir / "scenes/Only.json") << R"({"objects": [{"name": "Marker"}]})";
+  std::string script = writeScript("content_flag.txt", "expect scene Only\nexpect active Marker\n");
+  ProgramRun r = run("--headless --content " + dir.string() + " --script " + script);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The game's own content has no such scene.
+  EXPECT_NE(run("--headless --quiet --scene Only --frames 1").exitCode, 0);
+}
+
+TEST(Program, theConsoleShowsProblemsAndTheGamesDebugLinesOnlyWhenVerbose) {
+  // The boot scene writes diagnostic lines; a scene that is not there is an error.
+  ProgramRun plain = run("--headless --scene Boot --frames 30");
+  ProgramRun verbose = run("--headless --verbose --scene Boot --frames 30");
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(verbose.exitCode, 0);
+  EXPECT_EQ(plain.output.find("New Equalizer"), std::string::npos) << plain.output;
+  EXPECT_NE(verbose.output.find("New Equalizer"), std::string::npos) << verbose.output;
+  ProgramRun broken = run("--headless --scene NoSuchScene --frames 1");
+  EXPECT_NE(broken.output.find("NoSuchScene"), std::string::npos) << broken.output;
 }

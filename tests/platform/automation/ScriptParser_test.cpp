@@ -10,6 +10,7 @@ namespace lp {
 namespace {
 
 using namespace script;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -18,6 +19,7 @@ struct Describe {
   std::string operator()(const SceneIs& c) const { return "scene " + c.name; }
   std::string operator()(const IsActive& c) const { return "active " + c.target; }
   std::string operator()(const IsInactive& c) const { return "inactive " + c.target; }
+  std::string operator()(const IsMissing& c) const { return "missing " + c.target; }
   std::string operator()(const TextIs& c) const { return "text " + c.target + " [" + c.text + "]"; }
   std::string operator()(const TextContains& c) const {
     return "text-contains " + c.target + " [" + c.text + "]";
@@ -176,7 +178,29 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
       {"wait -1", "expected SECONDS to be zero or more seconds but got -1"},
       {"wait nan", "expected SECONDS to be a number but got \"nan\""},
       {"frames 2.5", "expected N to be a whole number but got \"2.5\""},
-      {"frames -3", "expected N to be zero or more but got -3"},
+      {"frames -3", "expected N to be a whole number from 0 to 86400000 but got -3"},
+      {"frames 86400001", "expected N to be a whole number from 0 to 86400000 but got 86400001"},
+      {"frames 99999999999999999999",
+       "expected N to be a whole number from -9223372036854775808 to 9223372036854775807 but got"},
+      // Once a wait too long to count in frames, now out of range with the line it is on.
+      {"wait 1e19", "expected SECONDS to be at most 86400 seconds (a day) but got 1e19"},
+      {"drag A B 86401", "expected SECONDS to be at most 86400 seconds"},
+      {"until active #door 1e300", "expected TIMEOUT to be at most 86400 seconds"},
+      {"hold-axis Vertical 1 1e19", "expected SECONDS to be at most 86400 seconds"},
+      {"hold-axis Vertical 2 1", "expected VALUE to be from -1 to 1 but got 2"},
+      {"drag-by A 20000 0", "expected DX to be from -10000 to 10000 but got 20000"},
+      {"drag-by A 0 -1e9", "expected DY to be from -10000 to 10000 but got -1e9"},
+      {"expect fill #bar > 1.5", "expected NUMBER to be from 0 to 1 but got 1.5"},
+      {"expect timescale >= -1", "expected NUMBER to be from 0 to 100 but got -1"},
+      {"seed 18446744073709551616", "expected N to be a whole number from 0 to 18446744073709551615"},
+      // Key and axis names are checked before anything plays.
+      {"key NoSuchKey", "expected a KEY name (a to z, 0 to 9, f1 to f12, space, return, "},
+      {"press retrun", "expected a KEY name"},
+      {"press retrun", "(did you mean \"return\"?)"},
+      {"release leftshift", "(did you mean \"left shift\"?)"},
+      {"hold-axis vertical 1 0.5", "expected an axis NAME (Horizontal, Vertical, Mouse X, Mouse Y, Mouse "},
+      {"hold-axis vertical 1 0.5", "(did you mean \"Vertical\"?)"},
+      {"expect missing", "expected \"missing TARGET\" but it has 0 arguments"},
       {"tap", "expected \"tap TARGET\" but it has 0 arguments"},
       {"tap Canvas/OK Canvas/Cancel", "expected \"tap TARGET\" but it has 2 arguments"},
       {"tap Canvas//OK", "expected a TARGET (an object path or #id) but got \"Canvas//OK\""},
@@ -198,7 +222,7 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
       {"hold-axis Vertical full 2", "expected VALUE to be a number but got \"full\""},
       {"press", "expected \"press KEY\" but it has 0 arguments"},
       {"until", "expected \"until CONDITION\" with a condition (scene, active, "},
-      {"until visible #door", "expected a condition (scene, active, inactive, text, "},
+      {"until visible #door", "expected a condition (scene, active, inactive, missing, text, "},
       {"until scene", "expected \"scene NAME\" but it has 0 arguments"},
       {"until scene Menu 5 6", "expected \"scene NAME\" but it has 3 arguments"},
       {"until scene Menu 0", "expected TIMEOUT to be more than zero seconds but got 0"},
@@ -211,6 +235,7 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
       {"expect log \"\"", "expected the TEXT to look for in the log but got an empty string"},
       {"set-prefs coins", "expected \"set-prefs KEY VALUE\" but it has 1 argument"},
       {"set-prefs coins 99999999999", "expected an int VALUE that fits 32 bits but got 99999999999"},
+      {"set-prefs volume 1e39", "expected a float VALUE that fits 32 bits but got 1e39"},
       {"seed -3", "expected N to be a whole number but got \"-3\""},
       {"screenshot /tmp/end.png",
        "expected a FILE inside the output folder but \"/tmp/end.png\" is absolute"},
@@ -224,9 +249,28 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
     ScriptParseResult r =
         parseScript(std::string("wait 1\n# two good lines first\n") + c.line + "\nwait 1\n", "t.txt");
     EXPECT_FALSE(r.ok()) << "line: " << c.line;
-    EXPECT_THAT(r.error, StartsWith(std::string("t.txt:3: ") + c.message)) << "line: " << c.line;
+    EXPECT_THAT(r.error, StartsWith("t.txt:3: expected")) << "line: " << c.line;
+    EXPECT_THAT(r.error, HasSubstr(c.message)) << "line: " << c.line;
     EXPECT_TRUE(r.script.steps.empty()) << "a rejected script keeps no steps: " << c.line;
   }
+}
+
+TEST(ScriptParser, AScriptWithoutCommandsIsAnErrorRatherThanAPass) {
+  for (const char* text : {"", "\n\n", "# scene: Menu\n# only comments\n", "\xEF\xBB\xBF"}) {
+    ScriptParseResult r = parseScript(text, "t.txt");
+    EXPECT_FALSE(r.ok()) << quoteText(text);
+    EXPECT_THAT(r.error, HasSubstr("expected at least one command but the script has none"))
+        << quoteText(text);
+  }
+}
+
+TEST(ScriptParser, KnownKeysAndAxesParseInAnyCaseTheWindowWritesThem) {
+  ScriptParseResult r = parseScript("key Return\npress \"left shift\"\nrelease \"LEFT SHIFT\"\nkey f5\nkey "
+                                    "7\nhold-axis \"Mouse X\" -1 0.5\n"
+                                    "hold-axis Steer 1 0.5\nexpect missing #gone\n",
+                                    "t.txt");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.script.steps.size(), 8u);
 }
 
 TEST(ScriptParser, TheProgramMayAllowScreenshotsOutsideTheOutputFolder) {
@@ -239,7 +283,10 @@ TEST(ScriptParser, TheProgramMayAllowScreenshotsOutsideTheOutputFolder) {
 
 TEST(ScriptParser, AScriptFileThatCannotBeReadSaysSoAndTheFolderComesFromThePath) {
   ScriptParseResult missing = readScriptFile("/nonexistent/folder/level01.txt");
-  EXPECT_EQ(missing.error, "/nonexistent/folder/level01.txt: expected a script file but it cannot be read");
+  EXPECT_EQ(missing.error,
+            "/nonexistent/folder/level01.txt: expected a readable script file but there is none");
+  ScriptParseResult folder = readScriptFile(::testing::TempDir());
+  EXPECT_THAT(folder.error, EndsWith(": expected a readable script file but it is a folder"));
 
   const std::string path = ::testing::TempDir() + "script_parser_folder.txt";
   {

@@ -26,9 +26,14 @@ struct FrameCase {
 
 TEST_F(ScriptTest, TimeIsCountedInFramesOfTheProgramsFrameTime) {
   const FrameCase cases[] = {
-      {"wait 2", 1.0f / 60.0f, 120}, {"wait 0.5", 0.02f, 25},     {"wait 0.3", 1.0f / 30.0f, 9},
-      {"frames 7", 1.0f / 60.0f, 7}, {"wait 0", 1.0f / 60.0f, 0}, {"wait 1\nframes 3\nwait 0.5", 0.1f, 18},
-      {"", 1.0f / 60.0f, 0},
+      {"wait 2", 1.0f / 60.0f, 120},
+      {"wait 0.5", 0.02f, 25},
+      {"wait 0.3", 1.0f / 30.0f, 9},
+      {"frames 7", 1.0f / 60.0f, 7},
+      {"wait 0", 1.0f / 60.0f, 0},
+      {"wait 1\nframes 3\nwait 0.5", 0.1f, 18},
+      // The longest wait a script may write, at the finest frame time the program takes, still counts.
+      {"wait 0", 1e-30f, 0},
   };
   for (const FrameCase& c : cases) {
     World w;
@@ -76,7 +81,13 @@ TEST_F(ScriptTest, ActivityChecksFindObjectsByPathNameOrIdAndSayWhyTheyFail) {
       {"expect active #hud", ""},
       {"expect inactive Canvas/Popup/OK", ""},
       {"expect inactive #okButton", ""},
-      {"expect inactive Canvas/Gone", ""}, // what does not exist is not on screen
+      {"expect missing Canvas/Gone", ""},
+      {"expect missing #gone", ""},
+      // A misspelt target must not pass as hidden: `missing` is the check for absence.
+      {"expect inactive Canvas/Gone",
+       "expected Canvas/Gone to be inactive but no object has the path Canvas/Gone"},
+      {"expect inactive #gone", "expected #gone to be inactive but no object has the id #gone"},
+      {"expect missing #okButton", "expected no object at #okButton but there is Canvas/Popup/OK"},
       {"expect active Canvas/Popup/OK",
        "expected Canvas/Popup/OK to be active but its parent Canvas/Popup is inactive"},
       {"expect active #okButton", "expected #okButton to be active but its parent Canvas/Popup is inactive"},
@@ -292,7 +303,10 @@ TEST_F(ScriptTest, AScriptFilesScreenshotsLandBesideItUnlessTheProgramNamesAFold
   ScriptRunner missing = ScriptRunner::fromFile(folder + "/level02.txt", kDt);
   EXPECT_TRUE(missing.finished());
   EXPECT_EQ(missing.exitCode(), 2);
-  EXPECT_EQ(missing.failure(), folder + "/level02.txt: expected a script file but it cannot be read");
+  EXPECT_EQ(missing.failure(), folder + "/level02.txt: expected a readable script file but there is none");
+  ScriptRunner aFolder = ScriptRunner::fromFile(folder, kDt);
+  EXPECT_EQ(aFolder.exitCode(), 2);
+  EXPECT_EQ(aFolder.failure(), folder + ": expected a readable script file but it is a folder");
 }
 
 TEST_F(ScriptTest, KeysAreHeldFromPressToReleaseAndAKeyTapLastsOneFrame) {
@@ -342,6 +356,17 @@ TEST_F(ScriptTest, HoldAxisHoldsSeveralAxesTogetherAndLetsGoOfAll) {
   EXPECT_EQ(std::count(horizontal.begin(), horizontal.begin() + 30, -0.5f), 30) << "steering while driving";
   EXPECT_EQ(vertical.back(), 0.0f);
   EXPECT_EQ(horizontal.back(), 0.0f);
+}
+
+TEST_F(ScriptTest, AnAxisNothingInTheGameUsesFailsAtItsLine) {
+  // "Steer" above was read by the game before the script held it; "Nope" is read by nothing.
+  ScriptRunner r = runner("frames 2\nhold-axis Nope 1 0.5");
+  EXPECT_EQ(play(r), 1);
+  EXPECT_EQ(r.failure(),
+            "t.txt:2: expected an axis that a control or the game uses, named \"Nope\" but nothing in "
+            "the running game reads or writes it (the standard axes are Horizontal, Vertical, Mouse X, "
+            "Mouse Y, Mouse ScrollWheel)");
+  EXPECT_EQ(r.framesRun(), 2u) << "it fails before holding anything";
 }
 
 TEST_F(ScriptTest, ScriptsNeedTheInputSystemToFeedTheGame) {

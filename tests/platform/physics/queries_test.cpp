@@ -139,3 +139,24 @@ TEST(Queries, aScreenPointCastsFromTheCamera) {
   ASSERT_TRUE(s.physics.screenRaycast(*camera, camera->worldToScreen({4, 0, 9.5f}, screen), screen, hit));
   EXPECT_EQ(hit.object()->name(), "Aside");
 }
+
+TEST(Queries, collidersThatLeaveAndComeBackBetweenStepsAreSeenOnceAgain) {
+  Range r;
+  RaycastHit hit;
+  // The nearest leaves and comes back within one frame, the farthest leaves for good: the rays see the
+  // rest as if the list had been rebuilt in order.
+  r.near->setEnabled(false);
+  r.far->object().setActive(false);
+  r.near->setEnabled(true);
+  r.run(1);
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, r.near);
+  EXPECT_EQ(r.physics.raycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u) << "the trigger is skipped, Far is gone";
+  r.far->object().setActive(true);
+  r.run(1);
+  EXPECT_EQ(r.physics.raycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+  r.world.find("Near")->destroy();
+  r.run(1);
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.object()->name(), "Far");
+}
