@@ -23,6 +23,7 @@ void printUsage() {
       "  --screenshot FILE   save a PNG of the last frame (window runs)\n"
       "  --size WxH          window size (default 1280x720)\n"
       "  --fullscreen        start in fullscreen (F11 toggles)\n"
+      "  --debug-keys        let the keys 1 and 0 win or fail a level at once (on with --script)\n"
       "  --quiet             write nothing to stderr (the log file still fills)\n"
       "  --help              show this help\n");
 }
@@ -60,6 +61,8 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
       o.quiet = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--debug-keys") {
+      o.debugKeys = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--scene") {

@@ -20,6 +20,7 @@ struct Options {
   bool demo = false;      // headless demo: play the first level's playthrough with progress lines
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool debugKeys = false; // the developer keys (1 wins, 0 fails the level), also on with a script
 };
 
 /// Parses argv; on a bad flag prints why and returns nothing. `--help` prints the usage and sets `exitNow`.

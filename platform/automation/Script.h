@@ -14,7 +14,8 @@
 //   screenshot FILE                                               (relative, inside the output folder)
 //
 // Conditions: scene NAME, active TARGET, inactive TARGET, text TARGET "TEXT", text-contains TARGET "TEXT",
-// prefs KEY VALUE, log "TEXT", fill TARGET OP NUMBER, timescale OP NUMBER, with OP one of < <= == >= >.
+// prefs KEY VALUE, log "TEXT", fill TARGET OP NUMBER, timescale OP NUMBER, with OP one of < <= == >= >,
+// heard CLIP (a sound of the clip has started), playing CLIP (music or a loop of the clip plays now).
 // A TARGET is an object path from the scene root ("Canvas/PopCanvas/OK"), a bare object name, or "#id"
 // for the id the object has in its scene file. See ScriptRunner for how the steps play out frame by frame.
 
@@ -67,9 +68,17 @@ struct TimeScaleCompare {
   CompareOp op = CompareOp::Equal;
   float number = 0;
 };
+/// A sound of the clip has started since the world began.
+struct SoundHeard {
+  std::string clip;
+};
+/// A source plays the clip as its main (music or loop) clip now.
+struct SoundPlaying {
+  std::string clip;
+};
 
 using Condition = std::variant<SceneIs, IsActive, IsInactive, TextIs, TextContains, PrefsIs, LogContains,
-                               FillCompare, TimeScaleCompare>;
+                               FillCompare, TimeScaleCompare, SoundHeard, SoundPlaying>;
 
 // ---- commands ----
 

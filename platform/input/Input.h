@@ -124,6 +124,11 @@ public:
   /// The screen size of `world`'s Input, or 1920 x 1080 without one.
   [[nodiscard]] static Vec2 screenSizeOf(const World& world);
 
+  // ---- developer shortcuts ----
+  /// Keys that only developers should have (an instant win or loss) are read while this is on. Off in the
+  /// game a player starts; the program turns it on for automation scripts and on request.
+  bool developerKeys = false;
+
   /// True between this system's beginFrame and endFrame; writes made outside count for the next frame.
   [[nodiscard]] bool inFrame() const { return m_inFrame; }
   /// The frame whose input is being read: the current one inside a frame, else the next one.

@@ -111,3 +111,32 @@ TEST(Hud, objectiveListIsClosedByTheHideButton) {
   EXPECT_FALSE(level.hud->ObjectiveList->isExpanded());
   EXPECT_FALSE(LevelScene::drawing(level.hud->PopCanvas));
 }
+
+// A script that runs on past the level's end (a cutscene checkpoint's full time after an early win, a
+// dialogue that finishes behind the popup) must not bring the walking controls back over the outcome.
+TEST(Hud, theControlsStayAwayBehindTheOutcomePopupUntilPlayGoesOn) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    LevelScene level;
+    level.startPlay();
+    level.hud->onhideControl(); // an activity takes the screen
+    if (won)
+      level.gm->onSuccess();
+    else
+      level.gm->onFail("Wrong code");
+    for (float wait : {0.5f, 2.5f}) {
+      level.run(wait);
+      level.hud->onshowcontrol();
+      level.hud->onShowHUD();
+      EXPECT_FALSE(LevelScene::drawing(level.hud->PlayerControls)) << wait;
+      EXPECT_FALSE(LevelScene::drawing(level.hud->HUD)) << wait;
+      EXPECT_FALSE(LevelScene::active(level.hud->PauseButton)) << wait;
+    }
+    if (won) continue;
+    // A level with a continue button closes the popup and plays on.
+    level.hud->LevelFailPopup->setActive(false);
+    level.hud->onshowcontrol();
+    EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
+    EXPECT_TRUE(LevelScene::active(level.hud->PauseButton));
+  }
+}

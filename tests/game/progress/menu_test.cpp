@@ -5,6 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
 
 using namespace progresstest;
@@ -66,20 +67,23 @@ TEST_F(MainMenu, popupsSlideToTheirPlacesAndBack) {
   open("Menu");
   play(5.5f);
   struct Case {
-    const char* open;
+    std::function<void()> open;
     const char* close;
     const char* popup;
     lp::Vec2 hidden;
   };
+  game::UIManager* ui = get<game::UIManager>("MenuManager");
+  ASSERT_NE(ui, nullptr);
+  // The rate-us button shows only when the build has a store address; the popup slides all the same.
   const Case cases[] = {
-      {"Canvas/LeftPanel/RateUs", "Canvas/RateusPopup/Card/Later", "Canvas/RateusPopup",
+      {[ui] { ui->showRateus(); }, "Canvas/RateusPopup/Card/Later", "Canvas/RateusPopup",
        game::UIManager::kRateusHidden},
-      {"Canvas/RightPanel/Shop", "Canvas/ShopPopup/Card/Close", "Canvas/ShopPopup",
+      {[this] { press("Canvas/RightPanel/Shop"); }, "Canvas/ShopPopup/Card/Close", "Canvas/ShopPopup",
        game::UIManager::kShopHidden},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(where(c.popup), c.hidden) << c.popup;
-    press(c.open);
+    c.open();
     play(0.6f);
     EXPECT_EQ(where(c.popup), lp::Vec2(0, 0)) << c.popup;
     press(c.close);
