@@ -41,8 +41,8 @@ std::string writeScript(const std::string& name, const std::string& text) {
 TEST(Program, helpListsEveryFlag) {
   ProgramRun r = run("--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* flag :
-       {"--headless", "--scene", "--frames", "--dt", "--seed", "--data-dir", "--script", "--screenshot"})
+  for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--seed", "--data-dir", "--script",
+                           "--screenshot", "--debug-keys"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

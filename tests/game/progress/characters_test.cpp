@@ -111,6 +111,7 @@ TEST_F(Characters, choosingACharacterStoresItAndOpensLevelSelectionTwoSecondsLat
   EXPECT_EQ(prefs().getInt("char", -1), 2);
   frames(1);
   EXPECT_TRUE(activeAt("Canvas/ChoiceMade"));
+  EXPECT_FALSE(activeAt("Canvas/Header/Title")) << "the choice line takes the title's place in the header";
   play(1.9f);
   EXPECT_EQ(scene(), "characterSelection");
   play(0.15f);
