@@ -11,6 +11,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingMixer.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneFile.h"
@@ -20,6 +22,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/ShippedWorld.h"
 
@@ -217,4 +220,40 @@ TEST(GameplayScene, levelsPlayTheirOwnMusicAndTheMenuItsOwn) {
   ASSERT_TRUE(g.loaded) << g.error;
   g.run(0.5f);
   EXPECT_TRUE(lp::installAudio(g.world).recording()->isPlaying("level_music_loop"));
+}
+
+// Level 1's dye takes the screen with its own controls: the walking controls stay away while it runs and
+// behind the success popup, also when the dye checkpoint's full time runs out long after the win.
+TEST(GameplayScene, theWalkingControlsStayHiddenThroughTheDyeAndBehindTheWin) {
+  lp::Log::reset();
+  lp::Log::setQuiet(true);
+  lp::World world;
+  lp::test::installShippedWorld(world);
+  constexpr float kDt = 1.0f / 60;
+  lp::ScriptRunner runner = lp::ScriptRunner::fromFile(lp::contentPath("playthroughs/level01.txt"), kDt);
+  ASSERT_FALSE(runner.finished()) << runner.failure();
+  runner.preload(world);
+  ASSERT_TRUE(world.loadSceneNow("Gameplay"));
+  auto* hud = game::HUD_PopupManager::Instance.get();
+  bool sawDye = false;
+  while (runner.beforeFrame(world)) {
+    world.frame(kDt);
+    hud = game::HUD_PopupManager::Instance.get();
+    lp::SceneObject* dye = world.findIncludingInactive("Levels/Level01/HairDyeStation/DyeActivity");
+    if (dye && dye->activeInHierarchy()) {
+      sawDye = true;
+      EXPECT_FALSE(hud->PlayerControls->enabled()) << "walking controls over the dye";
+    }
+  }
+  ASSERT_EQ(runner.exitCode(), 0) << runner.failure();
+  ASSERT_TRUE(sawDye) << "no dye activity at Levels/Level01/HairDyeStation/DyeActivity";
+  ASSERT_TRUE(hud && hud->LevelUpPopup->activeInHierarchy());
+  // The dye checkpoint's cutscene ends (its 80 s, or its skip) and hands the controls back.
+  lp::SceneObject* dyeCheckpoint = world.findIncludingInactive("Levels/Level01/Checkpoints/Dye");
+  ASSERT_TRUE(dyeCheckpoint && dyeCheckpoint->get<game::CheckPointSystem>());
+  dyeCheckpoint->get<game::CheckPointSystem>()->sceneskip();
+  for (int i = 0; i < 20; ++i) world.frame(0.05f);
+  EXPECT_FALSE(hud->PlayerControls->enabled());
+  EXPECT_FALSE(hud->PauseButton->object().activeInHierarchy());
+  EXPECT_TRUE(hud->LevelUpPopup->activeInHierarchy());
 }
