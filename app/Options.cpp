@@ -30,6 +30,7 @@ void printUsage() {
       "SECONDS\n"
       "                      of game time; fails on a crash, a hang or a stuck screen (with --seed N)\n"
       "  --monkey-levels A-B the monkey plays each level from A to B instead of the front end\n"
+      "  --debug-keys        let the keys 1 and 0 win or fail a level at once (on with --script)\n"
       "  --quiet             write nothing to stderr (the log file still fills)\n"
       "  --verbose           also show the game's debug lines on stderr, not only warnings and errors\n"
       "  --help              show this help\n");
@@ -71,6 +72,8 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
       o.verbose = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--debug-keys") {
+      o.debugKeys = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--scene") {

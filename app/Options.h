@@ -25,6 +25,7 @@ struct Options {
   int monkeySeconds = 0;    // > 0: random play for this many seconds of game time per run
   int monkeyFirstLevel = 0; // 0: the monkey plays the front end; else each level of this range
   int monkeyLastLevel = 0;
+  bool debugKeys = false; // the developer keys (1 wins, 0 fails the level), also on with a script
 };
 
 /// Parses argv; on a bad flag prints why and returns nothing. `--help` prints the usage and sets `exitNow`.

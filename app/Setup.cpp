@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneFile.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
@@ -36,6 +37,8 @@ std::unique_ptr<lp::World> makeWorld(const Options& options) {
   if (!lp::installSceneFiles(*world, &error)) lp::logError(error);
   lp::installUi(*world);
   world->setLoadFailureHandler(lp::LoadErrorNotice::show);
+  if (lp::Input* input = lp::Input::of(*world))
+    input->developerKeys = options.debugKeys || !options.script.empty();
   lp::installPhysics(*world);
   lp::installNavigation(*world);
   lp::installAnimation(*world);

@@ -316,6 +316,10 @@ MENU_MUSIC, MENU_SECONDS = music_loop(
 LEVEL_MUSIC, LEVEL_SECONDS = music_loop(
     120, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
     [0, 1, 2, 3, 2, 1, 0, 1], [(0, 1, "G5"), (1, 1, "E5"), (3, 1, "C5"), (5, 1, "E5"), (6, 2, "D5")])
+# The gym's track: quicker and in a minor key, to push the taps along.
+WORKOUT_MUSIC, WORKOUT_SECONDS = music_loop(
+    140, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["D3", "F3", "A3"], ["E3", "G#3", "B3"]],
+    [0, 2, 1, 2, 0, 2, 3, 2], [(0, 1, "A4"), (2, 1, "C5"), (4, 1, "A4"), (6, 2, "B4")])
 CUTSCENE_MUSIC, CUTSCENE_SECONDS = music_loop(
     80, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["C4", "E4", "G4"], ["G3", "B3", "D4"]],
     [0, None, 2, None], [(0, 3, "E5"), (4, 3, "C5")], pad_table=SINE)
@@ -343,6 +347,7 @@ SOUNDS = {
     "menu_music_loop": (MENU_MUSIC, MENU_SECONDS, True),
     "level_music_loop": (LEVEL_MUSIC, LEVEL_SECONDS, True),
     "cutscene_music_loop": (CUTSCENE_MUSIC, CUTSCENE_SECONDS, True),
+    "workout_music_loop": (WORKOUT_MUSIC, WORKOUT_SECONDS, True),
 }
 
 # ---- output ---------------------------------------------------------------------------------------------

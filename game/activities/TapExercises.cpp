@@ -77,7 +77,7 @@ lp::TimedRoutine GymExercise::outcome(bool success) {
   if (success)
     activity::reportSuccess(*this, gm);
   else
-    activity::reportFailure(*this, gm);
+    activity::reportFailure(*this, gm, kBarEmptied);
   activity::setActive(*this, bar, "bar", false);
   lp::log("asdasdasd");
 }
@@ -162,7 +162,7 @@ void tapcontrols::update() {
 // The bar stays on screen behind the failure popup.
 lp::TimedRoutine tapcontrols::failure() {
   co_await lp::wait::seconds(kFailDelay);
-  activity::reportFailure(*this, gm);
+  activity::reportFailure(*this, gm, kBarEmptied);
   lp::log("asdasdasd");
 }
 

@@ -17,6 +17,9 @@ class RigidBody;
 
 namespace game {
 
+/// What the fail popup says when a tapping bar has drained empty.
+inline constexpr const char* kBarEmptied = "The bar ran empty";
+
 /// What sets one gym exercise apart from its twins.
 struct GymConstants {
   float drain;            ///< lost per frame on top of frame time / 100

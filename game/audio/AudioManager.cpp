@@ -1,5 +1,6 @@
 #include "game/audio/AudioManager.h"
 
+#include "game/audio/SoundManager.h"
 #include "game/level/DesignerError.h"
 #include "platform/audio/AudioSource.h"
 
@@ -24,6 +25,21 @@ void AudioManager::PlaySound(const lp::SoundClip& ac) {
   if (ac.empty()) return;
   if (!present(*this, effectsSource, "effectsSource")) return;
   effectsSource->playOneShot(ac);
+}
+
+void AudioManager::playLevelMusic(const lp::SoundClip& track) {
+  lp::SoundClip music = track;
+  if (music.empty() && musicSource) music = musicSource->clip;
+  if (music.empty()) return;
+  if (SoundManager* sounds = SoundManager::live(world())) {
+    sounds->playTrack(music);
+    return;
+  }
+  if (!present(*this, musicSource, "musicSource")) return;
+  if (musicSource->isPlaying() && musicSource->clip == music) return;
+  musicSource->clip = music;
+  musicSource->loop = true;
+  musicSource->play();
 }
 
 LP_REGISTER(AudioManager);

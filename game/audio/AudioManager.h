@@ -24,6 +24,10 @@ public:
 
   /// Plays `ac` once over anything already playing; an empty slot plays nothing.
   void PlaySound(const lp::SoundClip& ac);
+  /// Starts the level's music: `track`, or the music source's own clip when `track` is empty. The run's
+  /// sound manager cross-fades to it from the menu music; a scene started without one plays it on the
+  /// music source.
+  void playLevelMusic(const lp::SoundClip& track);
 };
 
 } // namespace game

@@ -116,12 +116,16 @@ void SoundManager::saveAudioSetting() {
 // ---- music and sounds
 // ---------------------------------------------------------------------------------------
 
-void SoundManager::playMusic1() { playMusic(clip1); }
+void SoundManager::playMusic1() { playTrack(clip1); }
 
-void SoundManager::playMusic2() { playMusic(clip2); }
+void SoundManager::playMusic2() { playTrack(clip2); }
 
-void SoundManager::playMusic(const lp::SoundClip& clip) {
+void SoundManager::playTrack(const lp::SoundClip& clip) {
   if (clip.empty()) return;
+  // Coming back to the menu from its own sub-screens, or a level reloaded, keeps the music running.
+  if (m_current >= 0 && m_music[m_current] && m_music[m_current]->isPlaying() &&
+      m_music[m_current]->clip == clip)
+    return;
   for (auto& source : m_music) {
     if (source) continue;
     lp::AudioSource* s = object().addBehaviour<lp::AudioSource>();

@@ -38,6 +38,8 @@ public:
   void playMusic2();
   void PlaySound1();
   void PlaySound2();
+  /// Cross-fades to `clip` as the background music; the track already playing goes on undisturbed.
+  void playTrack(const lp::SoundClip& clip);
   /// Plays a UI sound on the effects channel.
   void playUISound(const lp::SoundClip& clip);
 
@@ -49,7 +51,6 @@ public:
 
 private:
   void applyStartVolumes();
-  void playMusic(const lp::SoundClip& clip);
   lp::TimedRoutine fade(lp::Ref<lp::AudioSource> source, float from, float to, float seconds, bool stopAtEnd);
   lp::AudioSource* effects();
 

@@ -33,7 +33,6 @@ void GameManager::describe(lp::TypeBuilder<GameManager>& t) {
       .field("motorhealth", &GameManager::motorhealth)
       .field("grassbar", &GameManager::grassbar)
       .field("messeagebtn", &GameManager::messeagebtn)
-      .field("rateUsLink", &GameManager::rateUsLink)
       .op("onSuccess", &GameManager::onSuccess)
       .op("onFail", static_cast<void (GameManager::*)()>(&GameManager::onFail))
       .op("StartOK", &GameManager::StartOK)
@@ -63,7 +62,8 @@ void GameManager::start() {
 
 void GameManager::update() {
   world().time().targetFrameRate = 300;
-  if (const lp::Input* input = lp::Input::of(world())) {
+  const lp::Input* input = lp::Input::of(world());
+  if (input && input->developerKeys) {
     if (input->getKeyUp("0"))
       onFail();
     else if (input->getKeyUp("1"))
@@ -81,6 +81,9 @@ void GameManager::onSuccess() {
     xyz = true;
   }
   m_successStarted = true;
+  // Every way of winning (the last objective, an activity, a trigger) comes through here, so the win
+  // sound is played here rather than by each caller.
+  if (AudioManager) AudioManager->PlaySound(AudioManager->Win);
   // A level an activity wins directly would otherwise keep counting down behind the success popup and
   // fail itself when the last objective's time runs out.
   if (LevelManager* lm = levelManager.get()) lm->UseTimer = false;
@@ -91,6 +94,13 @@ void GameManager::onFail() { onFail({}); }
 
 void GameManager::onFail(std::string_view reason) {
   failReason = std::string(reason);
+  // Activities that keep reporting a failure every frame must not restart the sound each frame; a new
+  // failure after the jingle has finished (a level with a continue button) is heard again.
+  const double now = world().time().time;
+  if (AudioManager && (m_loseSoundAt < 0 || now - m_loseSoundAt >= kLoseSoundGap)) {
+    AudioManager->PlaySound(AudioManager->Lose);
+    m_loseSoundAt = now;
+  }
   if (!xyz) {
     if (AdManager* ads = AdManager::live(*this)) ads->Show_Interstitial();
     xyz = true;
@@ -137,13 +147,21 @@ lp::TimedRoutine GameManager::success() {
   if (stars >= 3) setActive(star3, true);
 }
 
+bool GameManager::outcomeShowing() const {
+  if (m_successStarted || m_failuresPending > 0) return true;
+  return hudPopupManager && hudPopupManager->LevelFailPopup &&
+         hudPopupManager->LevelFailPopup->activeInHierarchy();
+}
+
 lp::TimedRoutine GameManager::failure() {
   setDrag(carss2, 10);
   setDrag(carss3, 10);
   if (hudPopupManager) hudPopupManager->onHideHUD();
   // What the level changed before it was lost is saved now.
   world().prefs().flush();
+  ++m_failuresPending;
   co_await lp::wait::seconds(2);
+  --m_failuresPending;
   if (hudPopupManager) {
     if (lp::Text* why = hudPopupManager->FailReason.get())
       why->text = failReason.empty() ? std::string("Level failed") : failReason;

@@ -30,7 +30,6 @@ public:
   lp::Ref<lp::SceneObject> motorhealth;
   lp::Ref<lp::SceneObject> grassbar;
   lp::Ref<lp::SceneObject> messeagebtn;
-  std::string rateUsLink; ///< the store page the rate-us button opens
 
   // ---- run-time state ----
   lp::Ref<LevelManager> levelManager; ///< handed over by LevelManager before its first frame
@@ -66,6 +65,10 @@ public:
   void onHideObjective();
   void popmesseage();
 
+  /// True from a success on, and from a failure until its popup is closed (a level with a continue
+  /// button plays on then): the player's controls stay away behind the outcome.
+  [[nodiscard]] bool outcomeShowing() const;
+
   /// How many stars a finished level earns: untimed levels three, timed ones by the time left.
   [[nodiscard]] static int starsFor(bool isTimeTrial, float timeLeft);
 
@@ -78,6 +81,9 @@ private:
   void setActive(const lp::Ref<lp::SceneObject>& obj, bool active);
 
   bool m_successStarted = false;
+  int m_failuresPending = 0; ///< failure routines waiting to show their popup
+  double m_loseSoundAt = -1; ///< when the lose sound last started, in scaled seconds
+  static constexpr double kLoseSoundGap = 2.0;
 };
 
 } // namespace game

@@ -7,12 +7,12 @@
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerState.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/progress/StorePages.h"
 #include "game/progress/levelmanager.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/services/OpenAddress.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -111,11 +111,7 @@ void GameManager::onNextLevel() {
 
 void GameManager::onRateUs() {
   playClick();
-  if (rateUsLink.empty()) {
-    designerError(*this, "rateUsLink is not set");
-    return;
-  }
-  lp::openAddress(rateUsLink);
+  openStorePage(*this, kRateUsAddress);
 }
 
 void GameManager::OnRateUsLater() {

@@ -113,7 +113,15 @@ void HUD_PopupManager::onHideHUD() {
   enable(PlayerControls, false);
 }
 
+bool HUD_PopupManager::outcomeShowing() const {
+  const GameManager* gm = object().get<GameManager>();
+  return gm && gm->outcomeShowing();
+}
+
 void HUD_PopupManager::onShowHUD() {
+  // A script that ends later than the level (a cutscene's full time after an early win) must not bring
+  // the HUD back over the success or failure popup.
+  if (outcomeShowing()) return;
   enable(HUD, true);
   const int state = playerState();
   if (state == static_cast<int>(PlayerState::onFoot))
@@ -134,6 +142,7 @@ void HUD_PopupManager::onhideControl() {
 }
 
 void HUD_PopupManager::onshowcontrol() {
+  if (outcomeShowing()) return;
   const int state = playerState();
   if (state == static_cast<int>(PlayerState::onFoot)) {
     activateObject(PauseButton, true);

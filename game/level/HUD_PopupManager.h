@@ -65,6 +65,9 @@ public:
   void onShowHUD();
   void onhideControl();
   void onshowcontrol();
+  /// True while the level's outcome is on screen (or about to be); showing the HUD or the controls then
+  /// does nothing.
+  [[nodiscard]] bool outcomeShowing() const;
   /// Shows `Message` and hides it after `time` seconds of scaled time; each call schedules its own hide.
   void ShowMessage(std::string Message, float time);
   /// Only changes the text; whether the line shows is left as it is.

@@ -41,6 +41,7 @@ void LevelManager::describe(lp::TypeBuilder<LevelManager>& t) {
       .field("UseTimer", &LevelManager::UseTimer)
       .field("isTimeTrial", &LevelManager::isTimeTrial)
       .field("playeraforanim", &LevelManager::playeraforanim)
+      .field("LevelMusic", &LevelManager::LevelMusic)
       .op("TaskCompleted", &LevelManager::TaskCompleted)
       .op("Failed", &LevelManager::Failed)
       .op("TaskFailed", &LevelManager::TaskFailed)
@@ -72,6 +73,7 @@ void LevelManager::start() {
   if (present(*this, hudPopupManager, "hudPopupManager")) hudPopupManager->setObjectiveList(des, 0);
 
   setPlayerStartState();
+  if (AudioManager) AudioManager->playLevelMusic(LevelMusic);
   GetObjective();
   if (UseLevelStartCutscene)
     crtn = startRoutine(cutscene(LevelStartCutSceneTime));
@@ -152,7 +154,6 @@ void LevelManager::TaskCompleted(std::string TaskName) {
     UseTimer = false;
     if (EventCamera) EventCamera->setActive(true);
     if (present(*this, gameManager, "gameManager")) gameManager->onSuccess();
-    if (AudioManager) AudioManager->PlaySound(AudioManager->Win);
     if (PlayerCamera) PlayerCamera->setActive(false);
     return;
   }
@@ -166,7 +167,6 @@ void LevelManager::Failed() {
   UseTimer = false;
   CurrentObjectiveCount = ObjectiveCompleted;
   if (present(*this, gameManager, "gameManager")) gameManager->onFail();
-  if (AudioManager) AudioManager->PlaySound(AudioManager->Lose);
 }
 
 void LevelManager::TaskFailed(int FailedTaskNumber) {

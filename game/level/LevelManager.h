@@ -4,6 +4,7 @@
 // description, the OK button) and hands the outcome to GameManager.
 
 #include "game/level/PlayerState.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/core/SceneBehaviour.h"
 
 #include <string>
@@ -51,6 +52,7 @@ public:
   bool UseTimer = false;
   bool isTimeTrial = true;
   lp::Ref<lp::SceneObject> playeraforanim;
+  lp::SoundClip LevelMusic; ///< the level's own music; empty plays the HUD's level track
 
   // ---- run-time state ----
   std::string LevelName;

@@ -50,8 +50,11 @@ inline constexpr std::string_view kOutfit = "Player";
 inline constexpr std::string_view kHat = "Player1";
 /// int: the chosen face mask.
 inline constexpr std::string_view kFaceMask = "Player2";
-/// string: the name as the name entry saved it.
+/// string: the player's name as typed.
 inline constexpr std::string_view kName = "Name";
+/// int: 1 once "Name" holds the name alone. Older saves stored it with the word "Name" joined in front
+/// ("NameAva"), which is dropped when read while this key is missing.
+inline constexpr std::string_view kNamePlain = "NamePlain";
 /// int: the uniform choice; always 0.
 inline constexpr std::string_view kUniform = "uniform";
 /// int: a texture index stored from the keyboard; nothing reads it back.

@@ -82,7 +82,9 @@ void levelmanager::showGrid() {
     if (!face) designerError(*this, button->name() + " has no image to show its level");
     if (i < openlevel) {
       if (face && i < static_cast<int>(levelIcons.size())) face->sprite = levelIcons[i];
-      if (i < level - 1)
+      // A level below the highest unlocked one has been won (or skipped past); its tick stays whichever
+      // level is selected.
+      if (i + 1 < openlevel)
         if (lp::SceneObject* tick = button->child(1)) tick->setActive(true);
     } else if (face) {
       face->sprite = lockImage;

@@ -2,10 +2,10 @@
 // The level-selection screen and the level bookkeeping the level scenes use.
 //
 // The screen shows one button per story level, child i of `container` for level i + 1: unlocked levels
-// with their icon, locked ones with the lock, levels before the selected one with a tick (the button's
-// child 1) and the selected level highlighted (child 0). A tap on an unlocked level selects it and opens
-// the loading screen; a tap on a locked one opens the consent panel, which offers an advertisement that
-// unlocks one more level.
+// with their icon, locked ones with the lock, won levels (those below the highest unlocked) with a tick
+// (the button's child 1) and the selected level highlighted (child 0). A tap on an unlocked level selects it
+// and opens the loading screen; a tap on a locked one opens the consent panel, which offers an advertisement
+// that unlocks one more level.
 //
 // Progress is two integers of the saved game, both 1-based: "openlevel", the highest unlocked level, and
 // "key", the selected one.

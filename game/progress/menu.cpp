@@ -2,11 +2,12 @@
 #include "game/progress/menu.h"
 
 #include "game/ads/AdManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/level/DesignerError.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/progress/StorePages.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/services/OpenAddress.h"
 
 namespace game {
 
@@ -16,8 +17,6 @@ void abc::start() { world().loadScene("Menu"); }
 
 void menu::describe(lp::TypeBuilder<menu>& t) {
   t.field("exitpopup", &menu::exitpopup)
-      .field("rateUsLink", &menu::rateUsLink)
-      .field("moreGamesLink", &menu::moreGamesLink)
       .op("play", &menu::play)
       .op("rateus", &menu::rateus)
       .op("moregames", &menu::moregames)
@@ -31,13 +30,15 @@ void menu::describe(lp::TypeBuilder<menu>& t) {
 void menu::start() {
   world().time().timeScale = 1;
   world().time().orientation = lp::ScreenOrientation::LandscapeLeft;
+  // A level has switched the music to its own track; the menu brings its own back.
+  if (SoundManager* sounds = SoundManager::live(world())) sounds->playMusic1();
 }
 
 void menu::play() { world().loadScene("levelselecion"); }
 
-void menu::rateus() { lp::openAddress(rateUsLink); }
+void menu::rateus() { openStorePage(*this, kRateUsAddress); }
 
-void menu::moregames() { lp::openAddress(moreGamesLink); }
+void menu::moregames() { openStorePage(*this, kMoreGamesAddress); }
 
 void menu::exit() {
   if (AdManager* ads = AdManager::live(*this)) ads->Show_Interstitial();

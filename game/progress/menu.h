@@ -20,9 +20,6 @@ class menu : public lp::SceneBehaviour {
 public:
   // ---- designer data ----
   lp::Ref<lp::SceneObject> exitpopup; ///< the quit confirmation
-  // Store pages are settings of the build, filled in the scene.
-  std::string rateUsLink;
-  std::string moreGamesLink;
 
   static void describe(lp::TypeBuilder<menu>& t);
 

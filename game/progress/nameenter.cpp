@@ -17,8 +17,15 @@ void nameenter::describe(lp::TypeBuilder<nameenter>& t) {
       .op("savename", &nameenter::savename);
 }
 
+std::string nameenter::storedName(const lp::PrefsStore& prefs) {
+  std::string name = prefs.getString(keys::kName, "");
+  constexpr std::string_view kOldPrefix = "Name";
+  if (!prefs.hasKey(keys::kNamePlain) && name.starts_with(kOldPrefix)) name.erase(0, kOldPrefix.size());
+  return name;
+}
+
 void nameenter::start() {
-  temp = world().prefs().getString(keys::kName, "");
+  temp = storedName(world().prefs());
   if (present(*this, textshow, "textshow")) textshow->text = temp;
 }
 
@@ -30,14 +37,15 @@ void nameenter::update() {
   if (lp::ScreenKeyboard::anyVisible(world())) return;
   if (keyboard && keyboard->done()) {
     naam = keyboard->text();
-    if (present(*this, txt, "txt")) txt->text = "Name" + naam;
+    if (present(*this, txt, "txt") && !naam.empty()) txt->text = fieldText(naam);
     keyboard.reset();
   }
 }
 
 void nameenter::savename() {
-  if (present(*this, txt, "txt")) entry = txt->text;
+  entry = naam.empty() ? temp : naam;
   world().prefs().setString(keys::kName, entry);
+  world().prefs().setInt(keys::kNamePlain, 1);
   world().loadScene("characterSelection");
 }
 

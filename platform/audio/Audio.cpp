@@ -75,6 +75,17 @@ void Audio::remove(AudioSource& source) {
   m_holes = true;
 }
 
+size_t Audio::timesStarted(std::string_view clip) const {
+  auto it = m_started.find(clip);
+  return it == m_started.end() ? 0 : it->second;
+}
+
+bool Audio::playingMain(std::string_view clip) const {
+  for (const Ref<AudioSource>& s : m_sources)
+    if (s && s->playingMain(clip)) return true;
+  return false;
+}
+
 Audio& installAudio(World& world) {
   if (Audio* a = world.system<Audio>()) return *a;
   return world.addSystem<Audio>();

@@ -7,8 +7,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace lp {
@@ -44,6 +47,14 @@ public:
   /// Enabled sources are advanced every frame, in the order they joined.
   void add(AudioSource& source);
   void remove(AudioSource& source);
+  /// Counts a sound started by a source, whatever the output (scripts check what a player heard).
+  void noteStarted(const AudioClip& clip) { ++m_started[clip.name()]; }
+
+  // ---- what was heard, on any output ----
+  /// How many times a sound of `clip` (a clip name) was started.
+  [[nodiscard]] size_t timesStarted(std::string_view clip) const;
+  /// True while an enabled source plays `clip` as its main (looping or music) clip.
+  [[nodiscard]] bool playingMain(std::string_view clip) const;
 
 private:
   std::unique_ptr<Mixer> m_mixer;
@@ -58,6 +69,7 @@ private:
   bool m_holes = false; // m_sources holds entries that left
   bool m_stepping = false;
   void sweep();
+  std::map<std::string, size_t, std::less<>> m_started;
 };
 
 /// The world's audio system, added on first use. Install it while setting up the world: adding a system

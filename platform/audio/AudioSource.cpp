@@ -54,6 +54,7 @@ void AudioSource::play() {
   m_sentVolume = outputVolume();
   m_sentPitch = outputPitch();
   audio.mixer().play(m_voice, *c, m_sentVolume, m_sentPitch, loop, group);
+  audio.noteStarted(*c);
 }
 
 void AudioSource::playOneShot(const SoundClip& sound, float volumeScale) {
@@ -63,6 +64,7 @@ void AudioSource::playOneShot(const SoundClip& sound, float volumeScale) {
   Audio& audio = installAudio(world());
   Shot s{audio.newVoice(), c->length(), clamp01(volumeScale), world().time().frameCount};
   audio.mixer().play(s.voice, *c, outputVolume() * s.volumeScale, outputPitch(), false, group);
+  audio.noteStarted(*c);
   if (m_paused) audio.mixer().pause(s.voice, true);
   m_shots.push_back(s);
 }

@@ -41,6 +41,10 @@ public:
   void unPause();
   /// True while the main clip or a one-shot plays (a paused source is not playing).
   [[nodiscard]] bool isPlaying() const;
+  /// True while the main clip plays and is the clip named `name`.
+  [[nodiscard]] bool playingMain(std::string_view name) const {
+    return m_voice != 0 && !m_paused && m_playing && m_playing->name() == name;
+  }
   [[nodiscard]] bool isPaused() const { return m_paused; }
   /// Seconds into the main clip.
   [[nodiscard]] float time() const { return m_time; }

@@ -16,7 +16,8 @@
 //
 // Conditions: scene NAME, active TARGET, inactive TARGET, missing TARGET, text TARGET "TEXT",
 // text-contains TARGET "TEXT", prefs KEY VALUE, log "TEXT", fill TARGET OP NUMBER (0 to 1),
-// timescale OP NUMBER (0 to 100), with OP one of < <= == >= >. A TARGET is an object path from the scene
+// timescale OP NUMBER (0 to 100), with OP one of < <= == >= >, heard CLIP (a sound of the clip has
+// started), playing CLIP (music or a loop of the clip plays now). A TARGET is an object path from the scene
 // root ("Canvas/PopCanvas/OK"), a bare object name, or "#id" for the id the object has in its scene file.
 // Every condition but `missing` needs its target to exist: `inactive` on an object that is not there fails.
 //
@@ -80,9 +81,17 @@ struct TimeScaleCompare {
   CompareOp op = CompareOp::Equal;
   float number = 0;
 };
+/// A sound of the clip has started since the world began.
+struct SoundHeard {
+  std::string clip;
+};
+/// A source plays the clip as its main (music or loop) clip now.
+struct SoundPlaying {
+  std::string clip;
+};
 
 using Condition = std::variant<SceneIs, IsActive, IsInactive, IsMissing, TextIs, TextContains, PrefsIs,
-                               LogContains, FillCompare, TimeScaleCompare>;
+                               LogContains, FillCompare, TimeScaleCompare, SoundHeard, SoundPlaying>;
 
 // ---- commands ----
 

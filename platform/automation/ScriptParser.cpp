@@ -251,6 +251,20 @@ const std::vector<ConditionSyntax>& conditionTable() {
          c = s;
          return true;
        }},
+      {"heard", "heard CLIP", 1,
+       [](Args& a, size_t i, Condition& c) {
+         SoundHeard s;
+         if (!a.word(i, "the CLIP name of a sound", s.clip)) return false;
+         c = s;
+         return true;
+       }},
+      {"playing", "playing CLIP", 1,
+       [](Args& a, size_t i, Condition& c) {
+         SoundPlaying s;
+         if (!a.word(i, "the CLIP name of music or a loop", s.clip)) return false;
+         c = s;
+         return true;
+       }},
       {"timescale", "timescale OP NUMBER", 2,
        [](Args& a, size_t i, Condition& c) {
          TimeScaleCompare s;

@@ -1,6 +1,7 @@
 // Conditions of `until` and `expect`, read from what a player sees, the preferences store and the log.
 #include "platform/automation/ScriptQueries.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/automation/ScriptWidgets.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -137,6 +138,16 @@ struct Check {
     return {compare(scale, c.op, c.number),
             std::string("the time scale ") + compareOpName(c.op) + " " + number(c.number),
             "it is " + number(scale)};
+  }
+
+  CheckResult operator()(const SoundHeard& c) const {
+    const Audio* audio = world.system<Audio>();
+    const size_t times = audio ? audio->timesStarted(c.clip) : 0;
+    return {times > 0, "the sound " + quoteText(c.clip) + " to have been heard", "it has not played"};
+  }
+  CheckResult operator()(const SoundPlaying& c) const {
+    const Audio* audio = world.system<Audio>();
+    return {audio && audio->playingMain(c.clip), quoteText(c.clip) + " to be playing", "it is not playing"};
   }
 
   // What the player reads on `target`; false with `actual` set when it does not match.

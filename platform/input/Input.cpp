@@ -94,6 +94,7 @@ void Input::applyEvents() {
             if (e.down && !k.held) {
               k.held = true;
               k.downFrame = m_frame;
+              m_keySeen = true;
               pressedKeys.push_back(e.key);
             } else if (!e.down && k.held) {
               if (contains(pressedKeys, e.key)) return void(stop = true);

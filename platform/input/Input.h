@@ -94,6 +94,9 @@ public:
   // ---- the real mouse, as the event system sees it (never emulated) ----
   /// True once the window has reported a mouse.
   [[nodiscard]] bool hasMouse() const { return m_hasMouse; }
+  /// True once a mouse or a pressed key has been seen: the player most likely sits at a keyboard, so
+  /// hints name keys rather than the on-screen controls.
+  [[nodiscard]] bool keyboardLikely() const { return m_hasMouse || m_keySeen; }
   [[nodiscard]] Vec2 realMousePosition() const { return m_mousePos; }
   /// Held, down this frame, up this frame, for the mouse alone.
   [[nodiscard]] bool realMouseButton(MouseButton b) const;
@@ -123,6 +126,11 @@ public:
   [[nodiscard]] Vec2 screenSize() const { return m_screen; }
   /// The screen size of `world`'s Input, or 1920 x 1080 without one.
   [[nodiscard]] static Vec2 screenSizeOf(const World& world);
+
+  // ---- developer shortcuts ----
+  /// Keys that only developers should have (an instant win or loss) are read while this is on. Off in the
+  /// game a player starts; the program turns it on for automation scripts and on request.
+  bool developerKeys = false;
 
   /// True between this system's beginFrame and endFrame; writes made outside count for the next frame.
   [[nodiscard]] bool inFrame() const { return m_inFrame; }
@@ -179,6 +187,7 @@ private:
   std::string m_text;
 
   bool m_hasMouse = false;
+  bool m_keySeen = false;
   Vec2 m_mousePos{0, 0};
   Vec2 m_mousePrev{0, 0};
   Vec2 m_mouseDelta{0, 0};

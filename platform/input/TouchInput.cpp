@@ -11,6 +11,7 @@ TouchInput::TouchInput(World& world) : m_world(world) {
   mapKeyToButton("left shift", "Sprint");
   mapKeyToButton("right shift", "Sprint");
   mapKeyToButton("e", "Action");
+  mapKeyToButton("v", "Perspective");
 }
 
 TouchInput* TouchInput::of(const World& world) { return world.system<TouchInput>(); }

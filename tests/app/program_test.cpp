@@ -52,7 +52,7 @@ TEST(Program, helpListsEveryFlag) {
   ProgramRun r = run("--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--seed", "--data-dir", "--content",
-                           "LIFEPATH_CONTENT_DIR", "--script", "--screenshot", "--verbose"})
+                           "LIFEPATH_CONTENT_DIR", "--script", "--screenshot", "--verbose", "--debug-keys"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -193,6 +193,7 @@ TEST(TapExercises, eachActivityWinsOrLosesAtTheFrameAndTapRatesThatReachItsThres
     EXPECT_EQ(linesSince(mark, "asdasdasd"), 1u);
     if (c.outcome == Lose) {
       EXPECT_TRUE(level.failPopup());
+      EXPECT_EQ(level.hud->FailReason->text, "The bar ran empty") << "the popup says why";
     }
   }
 }

@@ -39,7 +39,7 @@ TEST(Countdown, runningOutFailsOnceAndStopsTheClock) {
   level.run(3.5f);
   EXPECT_FALSE(level.lm->UseTimer);
   EXPECT_EQ(level.lm->CurrentObjectiveCount, 0) << "records the objectives completed";
-  EXPECT_EQ(level.played("lose"), 0u) << "running out of time plays no sound";
+  EXPECT_EQ(level.played("lose"), 1u) << "running out of time is heard";
   level.run(2.5f);
   EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup));
   EXPECT_EQ(level.hud->FailReason->text, "Time is up");
@@ -82,7 +82,7 @@ TEST(Countdown, taskFailedLeavesTheClockRunningSoItFailsAgainAtZero) {
   level.lm->TaskFailed(0);
   EXPECT_TRUE(level.lm->UseTimer);
   EXPECT_EQ(level.lm->CurrentObjectiveCount, 0);
-  EXPECT_EQ(level.played("lose"), 0u);
+  EXPECT_EQ(level.played("lose"), 1u);
   level.run(2.1f);
   ASSERT_TRUE(LevelScene::active(level.hud->LevelFailPopup)) << "the first failure shows its popup after 2 s";
   level.hud->LevelFailPopup->setActive(false);
@@ -91,4 +91,5 @@ TEST(Countdown, taskFailedLeavesTheClockRunningSoItFailsAgainAtZero) {
   EXPECT_FALSE(level.lm->UseTimer);
   level.run(2.1f);
   EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup)) << "the clock's own failure shows it again";
+  EXPECT_EQ(level.played("lose"), 2u) << "and is heard again";
 }

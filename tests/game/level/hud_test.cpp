@@ -1,7 +1,9 @@
 // The HUD's switches and its one-line message.
 #include "LevelTestKit.h"
 
+#include "game/level/ControlHints.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 
 using namespace leveltest;
 
@@ -110,4 +112,71 @@ TEST(Hud, objectiveListIsClosedByTheHideButton) {
   level.gm->onHideObjective();
   EXPECT_FALSE(level.hud->ObjectiveList->isExpanded());
   EXPECT_FALSE(LevelScene::drawing(level.hud->PopCanvas));
+}
+
+// A script that runs on past the level's end (a cutscene checkpoint's full time after an early win, a
+// dialogue that finishes behind the popup) must not bring the walking controls back over the outcome.
+TEST(Hud, theControlsStayAwayBehindTheOutcomePopupUntilPlayGoesOn) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    LevelScene level;
+    level.startPlay();
+    level.hud->onhideControl(); // an activity takes the screen
+    if (won)
+      level.gm->onSuccess();
+    else
+      level.gm->onFail("Wrong code");
+    for (float wait : {0.5f, 2.5f}) {
+      level.run(wait);
+      level.hud->onshowcontrol();
+      level.hud->onShowHUD();
+      EXPECT_FALSE(LevelScene::drawing(level.hud->PlayerControls)) << wait;
+      EXPECT_FALSE(LevelScene::drawing(level.hud->HUD)) << wait;
+      EXPECT_FALSE(LevelScene::active(level.hud->PauseButton)) << wait;
+    }
+    if (won) continue;
+    // A level with a continue button closes the popup and plays on.
+    level.hud->LevelFailPopup->setActive(false);
+    level.hud->onshowcontrol();
+    EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
+    EXPECT_TRUE(LevelScene::active(level.hud->PauseButton));
+  }
+}
+
+// Labels name the keys once the player shows a keyboard or a mouse, and the on-screen controls otherwise.
+TEST(Hud, controlLabelsNameTheKeysAtAKeyboardAndTheButtonsOnATouchScreen) {
+  LevelScene level;
+  lp::SceneObject* label = level.world.createObject("JumpLabel");
+  auto* text = label->addBehaviour<lp::Text>();
+  auto* hint = label->addBehaviour<game::ControlHint>();
+  hint->touchText = "Jump";
+  hint->keyboardText = "Jump\nSpace";
+  level.world.frame(0.05f);
+  EXPECT_EQ(text->text, "Jump");
+  lp::Input::of(level.world)->pressKey("w");
+  level.world.frame(0.05f);
+  EXPECT_EQ(text->text, "Jump\nSpace");
+}
+
+TEST(Hud, theFirstStepsHintWaitsForPlayThenShowsForItsTime) {
+  LevelScene level;
+  lp::SceneObject* holder = level.world.createObject("FirstSteps");
+  lp::SceneObject* shown = level.world.createObject("Hint", holder);
+  auto* hint = holder->addBehaviour<game::HintAfterStart>();
+  hint->hint = shown;
+  hint->delay = 0.5f;
+  hint->duration = 3;
+  level.run(1.0f);
+  EXPECT_FALSE(shown->activeSelf()) << "not over the description";
+  level.startPlay();
+  level.run(0.4f);
+  EXPECT_FALSE(shown->activeSelf());
+  level.run(0.2f);
+  EXPECT_TRUE(shown->activeSelf());
+  level.run(3.0f);
+  EXPECT_FALSE(shown->activeSelf());
+  level.gm->OnPause();
+  level.gm->OnResume();
+  level.run(2.0f);
+  EXPECT_FALSE(shown->activeSelf()) << "once per level run";
 }

@@ -4,6 +4,8 @@
 
 #include "platform/input/Input.h"
 
+#include <functional>
+
 using namespace leveltest;
 
 namespace {
@@ -193,27 +195,76 @@ TEST(Outcome, retryReloadsTheLevelAndHomeGoesToTheMenu) {
   EXPECT_EQ(other.world.activeSceneName(), "Menu");
 }
 
-TEST(Outcome, debugKeysWinAndLose) {
-  LevelScene win;
-  win.startPlay();
-  auto* input = lp::Input::of(win.world);
-  input->pressKey("1");
-  win.world.frame(0.05f);
-  input->releaseKey("1");
-  win.world.frame(0.05f);
-  win.run(1.1f);
-  EXPECT_TRUE(LevelScene::active(win.hud->LevelUpPopup));
+// The developer keys are for scripted runs and developers; in the game a player starts they do nothing.
+TEST(Outcome, debugKeysWinAndLoseOnlyWhileTheDeveloperKeysAreOn) {
+  // Plays a level to OK, then taps `key` (pressed one frame, released the next) and waits `seconds`.
+  auto tapKey = [](LevelScene& level, bool developerKeys, const char* key, float seconds) {
+    level.startPlay();
+    auto* input = lp::Input::of(level.world);
+    input->developerKeys = developerKeys;
+    input->pressKey(key);
+    level.world.frame(0.05f);
+    input->releaseKey(key);
+    level.world.frame(0.05f);
+    level.run(seconds);
+  };
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "developer keys on" : "developer keys off");
+    LevelScene win;
+    tapKey(win, on, "1", 1.1f);
+    EXPECT_EQ(LevelScene::active(win.hud->LevelUpPopup), on);
 
-  LevelScene lose;
-  lose.startPlay();
-  input = lp::Input::of(lose.world);
-  input->pressKey("0");
-  lose.world.frame(0.05f);
-  input->releaseKey("0");
-  lose.world.frame(0.05f);
-  lose.run(2.1f);
-  EXPECT_TRUE(LevelScene::active(lose.hud->LevelFailPopup));
-  EXPECT_FALSE(LevelScene::active(lose.hud->LevelUpPopup));
+    LevelScene lose;
+    tapKey(lose, on, "0", 2.1f);
+    EXPECT_EQ(LevelScene::active(lose.hud->LevelFailPopup), on);
+    EXPECT_FALSE(LevelScene::active(lose.hud->LevelUpPopup));
+  }
+}
+
+// Activities end a level through GameManager directly; every way of winning or losing is heard once.
+TEST(Outcome, everyWinAndLossIsHeardOnceHoweverItIsReported) {
+  using End = std::function<void(LevelScene&)>;
+  struct Case {
+    const char* how;
+    End end;
+    size_t wins, losses;
+  };
+  // A second of frames, each reporting the outcome again.
+  auto everyFrame = [](End report) -> End {
+    return [report](LevelScene& l) {
+      for (int i = 0; i < 20; ++i) {
+        report(l);
+        l.world.frame(0.05f);
+      }
+    };
+  };
+  const Case cases[] = {
+      {"an activity wins", [](LevelScene& l) { l.gm->onSuccess(); }, 1, 0},
+      {"an activity wins every frame", everyFrame([](LevelScene& l) { l.gm->onSuccess(); }), 1, 0},
+      {"the last objective", [](LevelScene& l) { l.lm->TaskCompleted("reach"); }, 1, 0},
+      {"an activity fails", [](LevelScene& l) { l.gm->onFail("Wrong code"); }, 0, 1},
+      {"an activity fails every frame", everyFrame([](LevelScene& l) { l.gm->onFail(); }), 0, 1},
+      {"the level manager fails", [](LevelScene& l) { l.lm->Failed(); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LevelScene level;
+    level.startPlay();
+    c.end(level);
+    level.run(2.5f);
+    EXPECT_EQ(level.played("win"), c.wins);
+    EXPECT_EQ(level.played("lose"), c.losses);
+  }
+}
+
+TEST(Outcome, aSecondFailureAfterTheJingleIsHeardAgain) {
+  LevelScene level;
+  level.startPlay();
+  level.gm->onFail();
+  level.run(2.5f);
+  level.gm->onFail();
+  level.run(0.1f);
+  EXPECT_EQ(level.played("lose"), 2u);
 }
 
 TEST(Outcome, successHidesTheMowingBarsAndControlPanels) {

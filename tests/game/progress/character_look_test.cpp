@@ -309,25 +309,46 @@ TEST(ShippedCharacterLook, mayaPlaysTheLevelInHerOwnColoursWithHerHairAndSkirtOn
   EXPECT_EQ(skirtPart->parent(), body->findChild("Hips"));
 }
 
-// The mirror close-up of level 1 shows the player's own head: the same skin and hair as the level body.
-TEST(ShippedCharacterLook, theMirrorHeadHasTheChosenCharactersSkinAndHair) {
+/// Runs `check(chosen, body, station)` for each character of the character screen, with the level body
+/// and a fresh instance of the activity template `station` dressed for it; nothing may be logged.
+template <class Check>
+void forEachChosenCharacter(const char* station, Check check) {
   for (int chosen = 0; chosen < 4; ++chosen) {
     SCOPED_TRACE("char " + std::to_string(chosen));
     ShippedBodies w;
     w.world.prefs().setInt("char", chosen);
     lp::SceneObject* player = w.world.instantiate("player");
-    lp::SceneObject* station = w.world.instantiate("activities/hairdye_station");
-    ASSERT_TRUE(player && station);
-    lp::SceneObject* body = player->findChild("Body");
-    const lp::Color skin = rendererAt(*body, "Hips/Spine/Head", 0)->color;
-    const lp::Color hair = rendererAt(*body, "Hips/Spine/Head/Hair", 0)->color;
-    EXPECT_EQ(rendererAt(*station, "Head", 0)->color, skin);
-    EXPECT_EQ(rendererAt(*station, "Head/HairCap", 0)->color, hair);
-    lp::SceneObject* tufts = station->findChild("Head/Hairs");
+    lp::SceneObject* activity = w.world.instantiate(station);
+    ASSERT_TRUE(player && activity);
+    check(chosen, *player->findChild("Body"), *activity);
+    for (const std::string& line : lp::Log::since(0)) ADD_FAILURE() << "logged: " << line;
+  }
+}
+
+// The mirror close-up of level 1 shows the player's own head: the same skin and hair as the level body.
+TEST(ShippedCharacterLook, theMirrorHeadHasTheChosenCharactersSkinAndHair) {
+  forEachChosenCharacter("activities/hairdye_station", [](int, lp::SceneObject& body, lp::SceneObject& station) {
+    const lp::Color skin = rendererAt(body, "Hips/Spine/Head", 0)->color;
+    const lp::Color hair = rendererAt(body, "Hips/Spine/Head/Hair", 0)->color;
+    EXPECT_EQ(rendererAt(station, "Head", 0)->color, skin);
+    EXPECT_EQ(rendererAt(station, "Head/HairCap", 0)->color, hair);
+    lp::SceneObject* tufts = station.findChild("Head/Hairs");
     ASSERT_TRUE(tufts);
     ASSERT_EQ(tufts->childCount(), 6u);
     for (lp::SceneObject* tuft : tufts->children())
       EXPECT_EQ(tuft->get<lp::MeshRenderer>()->color, hair) << tuft->name();
-    for (const std::string& line : lp::Log::since(0)) ADD_FAILURE() << "logged: " << line;
-  }
+  });
+}
+
+// The lifter of the gym workout is the player seen from the workout camera: the chosen character's shirt,
+// skin and trousers (Maya's skirt colour, as the lifter has no skirt of its own).
+TEST(ShippedCharacterLook, theGymLifterWearsTheChosenCharactersColours) {
+  forEachChosenCharacter("activities/gym_station", [](int chosen, lp::SceneObject& body, lp::SceneObject& station) {
+    EXPECT_EQ(rendererAt(station, "Dummy/Torso", 0)->color, rendererAt(body, "Hips/Spine", 0)->color);
+    EXPECT_EQ(rendererAt(station, "Dummy/Head", 0)->color, rendererAt(body, "Hips/Spine/Head", 0)->color);
+    const lp::Color legs =
+        chosen == 1 ? rendererAt(body, "Hips/Skirt", 1)->color : rendererAt(body, "Hips/LegL", 0)->color;
+    EXPECT_EQ(rendererAt(station, "Dummy/LegL", 0)->color, legs);
+    EXPECT_EQ(rendererAt(station, "Dummy/LegR", 0)->color, legs);
+  });
 }

@@ -30,36 +30,60 @@ const std::string kNames[] = {"Sam", "Maya", "Leo", "Zoe"};
 
 // ---- name entry -------------------------------------------------------------------------------------------
 
-TEST_F(Characters, typedNameIsShownOnceTheKeyboardClosesAndSavedAfterTheWordName) {
+TEST_F(Characters, typedNameIsShownAfterALabelAndSavedOnItsOwn) {
   open("Menu");
   frames(1);
   press("Canvas/PlayPanel/Play");
   press("Canvas/CharacterSelection/NameField");
   game::nameenter* entry = get<game::nameenter>("MenuManager");
   ASSERT_TRUE(entry && entry->keyboard);
-  entry->keyboard->type("Alex");
+  entry->keyboard->type("Ava");
   frames(2);
   EXPECT_EQ(get<lp::Text>(kNameText)->text, "Name"); // still typing
   entry->keyboard->submit();
   frames(1);
-  EXPECT_EQ(get<lp::Text>(kNameText)->text, "NameAlex");
+  EXPECT_EQ(get<lp::Text>(kNameText)->text, "Name: Ava");
   EXPECT_EQ(entry->keyboard, nullptr);
 
   press("Canvas/CharacterSelection/Next");
-  EXPECT_EQ(prefs().getString("Name"), "NameAlex");
+  EXPECT_EQ(prefs().getString("Name"), "Ava");
   frames(1);
   EXPECT_EQ(scene(), "characterSelection");
 
   open("Menu");
   frames(1);
-  EXPECT_EQ(get<lp::Text>("Canvas/CharacterSelection/Saved")->text, "NameAlex");
+  EXPECT_EQ(get<lp::Text>("Canvas/CharacterSelection/Saved")->text, "Ava");
 }
 
-TEST_F(Characters, withNoNameTypedTheFieldsOwnTextIsSaved) {
+TEST_F(Characters, withNoNameTypedTheEarlierNameIsKeptAndTheFieldsWordIsNeverSaved) {
   open("Menu");
   frames(1);
   press("Canvas/CharacterSelection/Next");
-  EXPECT_EQ(prefs().getString("Name"), "Name");
+  EXPECT_EQ(prefs().getString("Name", "unset"), "");
+  frames(1);
+
+  prefs().setString("Name", "Namir");
+  open("Menu");
+  frames(1);
+  press("Canvas/CharacterSelection/Next");
+  EXPECT_EQ(prefs().getString("Name"), "Namir") << "a name that begins with the word is kept whole";
+}
+
+TEST_F(Characters, aNameFromAnOlderSaveIsReadWithoutTheJoinedWord) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  for (Case c : {Case{"NameAva", "Ava"}, Case{"Name", ""}, Case{"Zoe", "Zoe"}}) {
+    prefs().deleteKey("NamePlain");
+    prefs().setString("Name", c.stored);
+    open("Menu");
+    frames(1);
+    EXPECT_EQ(get<lp::Text>("Canvas/CharacterSelection/Saved")->text, c.shown) << c.stored;
+    press("Canvas/CharacterSelection/Next");
+    EXPECT_EQ(prefs().getString("Name"), c.shown) << c.stored << " is stored without the word";
+    frames(1);
+  }
 }
 
 // ---- the character screen ---------------------------------------------------------------------------------
@@ -87,6 +111,7 @@ TEST_F(Characters, choosingACharacterStoresItAndOpensLevelSelectionTwoSecondsLat
   EXPECT_EQ(prefs().getInt("char", -1), 2);
   frames(1);
   EXPECT_TRUE(activeAt("Canvas/ChoiceMade"));
+  EXPECT_FALSE(activeAt("Canvas/Header/Title")) << "the choice line takes the title's place in the header";
   play(1.9f);
   EXPECT_EQ(scene(), "characterSelection");
   play(0.15f);

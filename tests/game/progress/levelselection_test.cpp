@@ -90,20 +90,19 @@ TEST_F(LevelSelection, gridFollowsUnlockedAndSelectedLevels) {
     std::string faces;
     std::vector<int> highlighted, ticked;
   };
+  auto upTo = [](int last) {
+    std::vector<int> t;
+    for (int i = 1; i <= last; ++i) t.push_back(i);
+    return t;
+  };
   const Case cases[] = {
-      {5, 3, faces(5, 25), {3}, {1, 2}},
-      // Ticks follow the selected level, not the unlocked one.
-      {12, 2, faces(12, 18), {2}, {1}},
+      {5, 3, faces(5, 25), {3}, {1, 2, 3, 4}},
+      // Every won level keeps its tick, whichever level is selected: also those after it and those on
+      // the lower rows and the next page.
+      {12, 2, faces(12, 18), {2}, upTo(11)},
+      {20, 19, faces(20, 10), {19}, upTo(19)},
       // The last level won: "openlevel" runs one past the grid.
-      {31,
-       30,
-       faces(30, 0),
-       {30},
-       [] {
-         std::vector<int> t;
-         for (int i = 1; i < 30; ++i) t.push_back(i);
-         return t;
-       }()},
+      {31, 30, faces(30, 0), {30}, upTo(30)},
   };
   for (const Case& c : cases) {
     openWith(c.openlevel, c.key);
@@ -112,6 +111,23 @@ TEST_F(LevelSelection, gridFollowsUnlockedAndSelectedLevels) {
     EXPECT_EQ(v.highlighted, c.highlighted) << c.openlevel << "/" << c.key;
     EXPECT_EQ(v.ticked, c.ticked) << c.openlevel << "/" << c.key;
   }
+}
+
+// The grid reads like a page of text: five levels to a row, three rows to a page, the second page of
+// fifteen one scroll to the right.
+TEST_F(LevelSelection, theGridReadsInRowsPageByPage) {
+  openWith(30, 1);
+  auto where = [this](int level) { return get<lp::RectTransform>(button(level))->anchoredPosition(); };
+  const lp::Vec2 first = where(1);
+  for (int level = 1; level <= 30; ++level) {
+    const int i = level - 1, page = i / 15, row = (i % 15) / 5, column = i % 5;
+    const lp::Vec2 at = where(level);
+    EXPECT_FLOAT_EQ(at.x, first.x + 1500.0f * page + 300.0f * column) << level;
+    EXPECT_FLOAT_EQ(at.y, first.y - 225.0f * row) << level;
+  }
+  auto* scroll = get<game::GridScroll>("LevelSelection/Canvas/Viewport");
+  ASSERT_TRUE(scroll);
+  EXPECT_FLOAT_EQ(scroll->distance, 1500.0f) << "one scroll is one page";
 }
 
 TEST_F(LevelSelection, aStoredLevelOutsideTheGridHighlightsNothingAndLogsOnce) {
@@ -128,8 +144,8 @@ TEST_F(LevelSelection, aStoredLevelOutsideTheGridHighlightsNothingAndLogsOnce) {
       if (line.find("has no button") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1) << key;
   }
-  // Past the grid every unlocked level counts as passed.
-  EXPECT_EQ(view().ticked, (std::vector<int>{1, 2, 3}));
+  // The won levels are ticked all the same.
+  EXPECT_EQ(view().ticked, (std::vector<int>{1, 2}));
 }
 
 TEST_F(LevelSelection, unlockedLevelsBeyondTheIconsKeepTheirDesignerFace) {

@@ -5,6 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
 
 using namespace progresstest;
@@ -25,7 +26,8 @@ protected:
   }
 };
 
-const std::string kPanels[] = {"Canvas/TopBar", "Canvas/LeftPanel", "Canvas/RightPanel", "Canvas/PlayPanel"};
+// In the order they slide in: PLAY first.
+const std::string kPanels[] = {"Canvas/PlayPanel", "Canvas/LeftPanel", "Canvas/RightPanel", "Canvas/TopBar"};
 
 } // namespace
 
@@ -38,7 +40,7 @@ TEST_F(MainMenu, panelsSlideInOneAfterAnotherAndTheDailyGiftWaitsForThem) {
   ui->call("ShowDailyReward"); // a gift announced while the menu opens
 
   play(0.8f);
-  EXPECT_EQ(where(kPanels[0]), lp::Vec2(0, 0));
+  EXPECT_EQ(where(kPanels[0]), lp::Vec2(0, 0)) << "PLAY is there within a second";
   EXPECT_EQ(where(kPanels[1]), start[1]);
   play(1.0f);
   EXPECT_EQ(where(kPanels[1]), lp::Vec2(0, 0));
@@ -62,24 +64,40 @@ TEST_F(MainMenu, panelsSlideInOneAfterAnotherAndTheDailyGiftWaitsForThem) {
   EXPECT_EQ(where("Canvas/DailyReward"), game::UIManager::kDailyRewardHidden);
 }
 
+// Each panel's resting place is inside the screen: PLAY above the bottom edge, the top bar against the top.
+TEST_F(MainMenu, everyPanelComesToRestInsideTheScreen) {
+  open("Menu");
+  play(5.5f);
+  auto* play = get<lp::RectTransform>("Canvas/PlayPanel");
+  auto* top = get<lp::RectTransform>("Canvas/TopBar");
+  ASSERT_TRUE(play && top);
+  const float playBottom = play->anchorMin().y * 1080 - play->sizeDelta().y * play->pivot().y;
+  EXPECT_GT(playBottom, 0.0f);
+  EXPECT_NEAR(top->anchorMin().y * 1080 + top->anchoredPosition().y, 1080.0f, 1.0f);
+  EXPECT_EQ(top->pivot().y, 1.0f);
+}
+
 TEST_F(MainMenu, popupsSlideToTheirPlacesAndBack) {
   open("Menu");
   play(5.5f);
   struct Case {
-    const char* open;
+    std::function<void()> open;
     const char* close;
     const char* popup;
     lp::Vec2 hidden;
   };
+  game::UIManager* ui = get<game::UIManager>("MenuManager");
+  ASSERT_NE(ui, nullptr);
+  // The rate-us button shows only when the build has a store address; the popup slides all the same.
   const Case cases[] = {
-      {"Canvas/LeftPanel/RateUs", "Canvas/RateusPopup/Card/Later", "Canvas/RateusPopup",
+      {[ui] { ui->showRateus(); }, "Canvas/RateusPopup/Card/Later", "Canvas/RateusPopup",
        game::UIManager::kRateusHidden},
-      {"Canvas/RightPanel/Shop", "Canvas/ShopPopup/Card/Close", "Canvas/ShopPopup",
+      {[this] { press("Canvas/RightPanel/Shop"); }, "Canvas/ShopPopup/Card/Close", "Canvas/ShopPopup",
        game::UIManager::kShopHidden},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(where(c.popup), c.hidden) << c.popup;
-    press(c.open);
+    c.open();
     play(0.6f);
     EXPECT_EQ(where(c.popup), lp::Vec2(0, 0)) << c.popup;
     press(c.close);

@@ -32,6 +32,8 @@ struct Describe {
   std::string operator()(const TimeScaleCompare& c) const {
     return std::string("timescale ") + compareOpName(c.op) + " " + num(c.number);
   }
+  std::string operator()(const SoundHeard& c) const { return "heard " + c.clip; }
+  std::string operator()(const SoundPlaying& c) const { return "playing " + c.clip; }
 
   std::string operator()(const Wait& c) const { return "wait " + num(c.seconds); }
   std::string operator()(const Frames& c) const { return "frames " + std::to_string(c.count); }
@@ -119,6 +121,8 @@ TEST(ScriptParser, EveryCommandParsesWithItsArgumentsAndDefaults) {
       {"expect fill Canvas/Bar >= 0.75", "expect fill Canvas/Bar >= 0.75"},
       {"until fill #bar == 1 10", "until fill #bar == 1 within 10"},
       {"expect timescale < 1", "expect timescale < 1"},
+      {"expect heard win_jingle", "expect heard win_jingle"},
+      {"until playing \"level_music_loop\" 3", "until playing level_music_loop within 3"},
       {"expect timescale > 0", "expect timescale > 0"},
       {"expect timescale <= 1", "expect timescale <= 1"},
       {"set-prefs key 3", "set-prefs key int [3]"},

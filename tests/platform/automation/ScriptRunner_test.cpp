@@ -1,9 +1,12 @@
 // Playing scripts: frames, conditions, failures and the commands that only work before the first scene.
 #include "AutomationTestKit.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/input/TouchInput.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/TempContent.h"
 
 #include <gmock/gmock.h>
 
@@ -182,6 +185,33 @@ TEST_F(ScriptTest, TheTimeScaleIsComparedWithTheGivenOperator) {
     play(r);
     EXPECT_EQ(r.failure(), *c.failure ? std::string("t.txt:1: ") + c.failure : "") << c.line;
   }
+}
+
+TEST_F(ScriptTest, TheSoundConditionsSeeWhatWasHeardAndWhatMusicPlaysNow) {
+  lp::test::TempContent content;
+  lp::installAudio(world);
+  content.writeWav("jingle", 0.5, 8000);
+  content.writeWav("music", 2.0, 8000);
+  lp::SceneObject* speaker = world.createObject("Speaker");
+  auto* source = speaker->addBehaviour<lp::AudioSource>();
+  source->playOnAwake = false;
+  source->clip = lp::SoundClip("music");
+  source->loop = true;
+  onUpdate([source](OnUpdate& u) {
+    if (u.frames == 3) source->playOneShot(lp::SoundClip("jingle"));
+    if (u.frames == 5) source->play();
+    if (u.frames == 200) source->stop();
+  });
+  ScriptRunner before = runner("expect heard jingle");
+  EXPECT_EQ(play(before), 1);
+  EXPECT_EQ(before.failure(),
+            "t.txt:1: expected the sound \"jingle\" to have been heard but it has not played");
+
+  ScriptRunner r = runner("until heard jingle 1\nexpect heard jingle\nuntil playing music 1\n"
+                          "wait 1\nexpect heard jingle\nexpect playing music\nwait 3\nexpect playing music");
+  EXPECT_EQ(play(r), 1);
+  EXPECT_EQ(r.failure(), "t.txt:8: expected \"music\" to be playing but it is not playing")
+      << "a one-shot is not music, and stopped music no longer plays";
 }
 
 TEST_F(ScriptTest, TheSceneConditionFollowsSceneLoads) {
