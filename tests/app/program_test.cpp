@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,9 +16,14 @@ struct ProgramRun {
   std::string output; // stdout and stderr together
 };
 
+// Each test runs in a process of its own, at the same time as others (and other checkouts'): the process
+// id keeps their folders and scripts apart.
+std::string own(const std::string& name) { return std::to_string(::getpid()) + "-" + name; }
+
 ProgramRun run(const std::string& args) {
   static int serial = 0;
-  auto data = std::filesystem::temp_directory_path() / ("lifepath-program-test-" + std::to_string(++serial));
+  auto data =
+      std::filesystem::temp_directory_path() / ("lifepath-program-test-" + own(std::to_string(++serial)));
   std::filesystem::remove_all(data);
   std::string cmd = std::string(LP_LIFEPATH_BIN) + " --data-dir " + data.string() + " " + args + " 2>&1";
   ProgramRun r;
@@ -31,7 +37,7 @@ ProgramRun run(const std::string& args) {
 }
 
 std::string writeScript(const std::string& name, const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / name;
+  auto path = std::filesystem::temp_directory_path() / own(name);
   std::ofstream(path) << text;
   return path.string();
 }
