@@ -17,6 +17,11 @@ World::~World() {
   while (!m_objects.empty()) m_objects.pop_back();
 }
 
+bool World::listedBefore(const SceneBehaviour& a, const SceneBehaviour& b) {
+  const uint64_t oa = a.object().m_order, ob = b.object().m_order;
+  return oa != ob ? oa < ob : a.m_order < b.m_order;
+}
+
 void World::setPrefs(std::unique_ptr<PrefsStore> prefs) {
   if (prefs) m_prefs = std::move(prefs);
 }
@@ -46,8 +51,10 @@ SceneBehaviour* World::attach(SceneObject& obj, const TypeInfo& type) {
   raw->m_type = &type;
   raw->m_order = m_nextOrder++;
   obj.m_behaviours.push_back(std::move(b));
-  if (m_constructionDepth > 0) m_pendingWake.emplace_back(raw);
-  else if (obj.activeInHierarchy()) wake(*raw);
+  if (m_constructionDepth > 0)
+    m_pendingWake.emplace_back(raw);
+  else if (obj.activeInHierarchy())
+    wake(*raw);
   return raw;
 }
 
@@ -65,7 +72,9 @@ void World::wake(SceneBehaviour& b) {
   Ref<SceneBehaviour> ref(b);
   if (!b.m_awoken) {
     b.m_awoken = true;
+    ++m_lifecycleDepth;
     b.awake();
+    --m_lifecycleDepth;
   }
   if (ref && b.m_enabled && !b.m_destroyQueued && b.object().activeInHierarchy()) enableNow(b);
 }
@@ -104,7 +113,9 @@ void World::mergeRunnable() {
   pending.swap(m_pendingRunnable);
   std::sort(pending.begin(), pending.end(), [](auto* a, auto* b) { return a->m_order < b->m_order; });
   for (auto* list : {&m_updateList, &m_fixedList, &m_lateList}) {
-    uint32_t bit = list == &m_updateList ? kHookUpdate : list == &m_fixedList ? kHookFixedUpdate : kHookLateUpdate;
+    uint32_t bit = list == &m_updateList  ? kHookUpdate
+                   : list == &m_fixedList ? kHookFixedUpdate
+                                          : kHookLateUpdate;
     size_t before = list->size();
     for (SceneBehaviour* b : pending)
       if (b->m_runnable && !b->m_inLists && (b->m_type->hooks & bit)) list->push_back({b, b->m_order});
@@ -127,14 +138,18 @@ void World::enableNow(SceneBehaviour& b) {
     b.m_startQueued = true;
     m_startQueue.emplace_back(&b);
   }
+  ++m_lifecycleDepth;
   b.onEnable();
+  --m_lifecycleDepth;
 }
 
 void World::disableNow(SceneBehaviour& b) {
   if (!b.m_live) return;
   b.m_live = false;
   setRunnable(b, false);
+  ++m_lifecycleDepth;
   b.onDisable();
+  --m_lifecycleDepth;
 }
 
 void World::activationChanged(const std::vector<SceneObject*>& changed) {

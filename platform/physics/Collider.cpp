@@ -42,7 +42,11 @@ void Collider::onDestroy() {
   if (m_physics) m_physics->colliderDestroyed(*this);
 }
 
-RigidBody* Collider::attachedRigidBody() const { return object().getInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidBody() const {
+  // The physics record keeps the answer until the hierarchy or the bodies change.
+  if (m_physics && m_record && !m_record->isController) return m_physics->bodyOf(*m_record);
+  return object().getInParent<RigidBody>();
+}
 
 bool Collider::worldShape(ColliderShape& out) const {
   const SceneObject& o = object();
@@ -116,7 +120,7 @@ void Collider::appendTriangles(std::vector<Vec3>& out) const {
     return p;
   };
   const MeshData& mesh = primitiveMesh(source);
-  out.reserve(out.size() + mesh.indices.size());
+  // No exact reserve here: called once per collider, it would reallocate the whole list every time.
   for (uint32_t i : mesh.indices) out.push_back(s.center + s.rotation * fit(mesh.positions[i]));
 }
 

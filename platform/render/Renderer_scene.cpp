@@ -27,7 +27,7 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // the scene's order.
 std::vector<Camera*> screenCameras(const World& world) {
   std::vector<Camera*> cams;
-  for (Camera* c : world.findAllBehaviours<Camera>())
+  for (Camera* c : world.enabledBehaviours<Camera>())
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -53,7 +53,7 @@ bool Frustum::intersects(const Bounds& b) const {
 
 void Renderer::Impl::collectItems(World& world) {
   items.clear();
-  for (MeshRenderer* r : world.findAllBehaviours<MeshRenderer>()) {
+  for (MeshRenderer* r : world.enabledBehaviours<MeshRenderer>()) {
     if (!r->visible() || r->color.a <= 0.0f) continue;
     MeshDraw it;
     it.renderer = r;
