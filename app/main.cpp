@@ -7,9 +7,8 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -29,16 +28,6 @@ bool hasDisplay() {
 std::string demoScript() {
   for (const char* name : {"playthroughs/level01.txt", "playthroughs/frontend.txt"})
     if (lp::readContent(name)) return lp::contentPath(name);
-  return {};
-}
-
-// A script may name the scene it starts in with a line "# scene: NAME"; without one it starts at the boot
-// scene, like the game.
-std::string sceneNamedBy(const std::string& scriptPath) {
-  std::ifstream in(scriptPath);
-  const std::string prefix = "# scene: ";
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
   return {};
 }
 
@@ -92,12 +81,13 @@ int main(int argc, char** argv) {
 #ifdef LP_HAS_WINDOW
   // The window opens before the first scene so its sound output is there when the scene starts playing.
   if (!o.headless && !app::openWindow(o, *world)) return 1;
-  if (script && !o.headless) script->screenshot = [](const std::string& path) { return app::saveScreenshot(path); };
+  if (script && !o.headless)
+    script->screenshot = [](const std::string& path) { return app::saveScreenshot(path); };
 #endif
   if (script) script->preload(*world);
 
   std::string scene = o.scene;
-  if (scene.empty() && script) scene = sceneNamedBy(o.script);
+  if (scene.empty() && script) scene = app::sceneNamedBy(o.script);
   if (scene.empty() && !world->buildList().empty()) scene = world->buildList().front().name;
   if (scene.empty()) {
     std::fprintf(stderr, "lifepath: the build's scene list is empty\n");
@@ -125,12 +115,14 @@ int main(int argc, char** argv) {
 
   int rc = 0;
 #ifdef LP_HAS_WINDOW
-  if (!o.headless) rc = app::runWindow(o, *world, beforeFrame);
+  if (!o.headless)
+    rc = app::runWindow(o, *world, beforeFrame);
   else
 #endif
     rc = runHeadless(o, *world, beforeFrame);
   world->prefs().flush();
-  if (o.demo && script) std::printf(script->exitCode() == 0 ? "The level is won.\n" : "%s\n", script->failure().c_str());
+  if (o.demo && script)
+    std::printf(script->exitCode() == 0 ? "The level is won.\n" : "%s\n", script->failure().c_str());
   if (script && script->exitCode() != 0) return script->exitCode();
   return rc;
 }
