@@ -63,11 +63,32 @@ ParentRect parentRectOf(const SceneObject& obj) {
   return {};
 }
 
+// The layout pass in progress (0: none) and the last one given out.
+uint64_t g_layoutPass = 0;
+uint64_t g_lastLayoutPass = 0;
+
 } // namespace
 
+RectTransform::LayoutPass::LayoutPass() : m_outer(g_layoutPass == 0) {
+  if (m_outer) g_layoutPass = ++g_lastLayoutPass;
+}
+
+RectTransform::LayoutPass::~LayoutPass() {
+  if (m_outer) g_layoutPass = 0;
+}
+
 Vec2 RectTransform::size() const {
-  if (Canvas* c = rootCanvasOn(object())) return c->size();
-  return parentRectOf(object()).size * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+  if (g_layoutPass != 0 && m_sizePass == g_layoutPass) return m_passSize;
+  Vec2 s;
+  if (Canvas* c = rootCanvasOn(object()))
+    s = c->size();
+  else
+    s = parentRectOf(object()).size * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+  if (g_layoutPass != 0) {
+    m_sizePass = g_layoutPass;
+    m_passSize = s;
+  }
+  return s;
 }
 
 Rect RectTransform::localRect() const {

@@ -15,6 +15,7 @@
 #include "platform/core/SceneBehaviour.h"
 
 #include <array>
+#include <cstdint>
 
 namespace lp {
 
@@ -74,6 +75,19 @@ public:
 
   void awake() override;
 
+  /// While one is alive, no rect's size changes (a layout pass of every canvas): each rect's size is
+  /// worked out once, not again for every child and corner below it. Nests.
+  class LayoutPass {
+  public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+  private:
+    bool m_outer;
+  };
+
 private:
   [[nodiscard]] Vec2 anchorReference() const;
   void adoptTransformMove();
@@ -85,6 +99,8 @@ private:
   Vec2 m_sizeDelta{100, 100};
   Vec3 m_written{0, 0, 0};
   bool m_laidOut = false;
+  mutable uint64_t m_sizePass = 0; // the layout pass m_passSize was worked out in
+  mutable Vec2 m_passSize{0, 0};
 };
 
 } // namespace lp

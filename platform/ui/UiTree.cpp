@@ -76,6 +76,7 @@ private:
 std::vector<WidgetEntry> layOutWidgets(World& world) {
   EventSystem* es = EventSystem::of(world);
   if (!es) return {};
+  const RectTransform::LayoutPass pass; // nothing below resizes a rect
   Walker w;
   for (Canvas* c : es->canvases())
     if (c->object().activeInHierarchy() && c->isRoot())
