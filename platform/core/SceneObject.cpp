@@ -9,7 +9,13 @@ namespace lp {
 
 SceneObject::SceneObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() { m_world->tagChanged(*this, m_tag, World::kUntagged); }
+
+void SceneObject::setTag(std::string tag) {
+  if (tag == m_tag) return;
+  m_world->tagChanged(*this, m_tag, tag);
+  m_tag = std::move(tag);
+}
 
 std::string SceneObject::path() const {
   if (!m_parent) return m_name;

@@ -29,7 +29,7 @@ public:
   [[nodiscard]] const std::string& name() const { return m_name; }
   void setName(std::string name) { m_name = std::move(name); }
   [[nodiscard]] const std::string& tag() const { return m_tag; }
-  void setTag(std::string tag) { m_tag = std::move(tag); }
+  void setTag(std::string tag);
   [[nodiscard]] bool compareTag(std::string_view tag) const { return m_tag == tag; }
   /// The path from the scene root, "Canvas/Popup/OK".
   [[nodiscard]] std::string path() const;

@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -137,6 +138,9 @@ public:
         for (T* t : o->getAll<T>()) out.push_back(t);
     return out;
   }
+  /// What every object is tagged until it is given a tag.
+  static constexpr std::string_view kUntagged = "Untagged";
+
   /// The active and enabled behaviours of type T, in the order findAllBehaviours gives them, kept up to
   /// date as they are enabled and disabled: only for types that list themselves (listWhileEnabled).
   template <class T>
@@ -238,6 +242,8 @@ private:
     if (!slot) slot = std::make_unique<List<T>>();
     return static_cast<List<T>&>(*slot);
   }
+  /// Keeps the index of tagged objects: `object` goes from tag `from` to tag `to`.
+  void tagChanged(SceneObject& object, std::string_view from, std::string_view to);
   /// The world's order of behaviours: by object, then on the object by when they were added.
   static bool listedBefore(const SceneBehaviour& a, const SceneBehaviour& b);
 
@@ -293,6 +299,8 @@ private:
   uint64_t m_hierarchyVersion = 0;
   std::vector<MoveListener*> m_moveListeners;
   std::unordered_map<std::type_index, std::unique_ptr<ListBase>> m_enabledLists;
+  // Objects by tag (all but the untagged), in creation order, active or not.
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> m_tagged;
   Random m_random;
   RoutineScheduler m_routines;
   double m_fixedAccumulator = 0;

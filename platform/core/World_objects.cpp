@@ -218,16 +218,44 @@ SceneObject* World::findIncludingInactive(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+void World::tagChanged(SceneObject& object, std::string_view from, std::string_view to) {
+  auto byOrder = [](const SceneObject* a, const SceneObject* b) { return a->m_order < b->m_order; };
+  if (from != kUntagged)
+    if (auto it = m_tagged.find(from); it != m_tagged.end()) {
+      std::erase(it->second, &object);
+      if (it->second.empty()) m_tagged.erase(it);
+    }
+  if (to != kUntagged) {
+    auto it = m_tagged.find(to);
+    if (it == m_tagged.end()) it = m_tagged.emplace(std::string(to), std::vector<SceneObject*>{}).first;
+    auto& list = it->second;
+    list.insert(std::upper_bound(list.begin(), list.end(), &object, byOrder), &object);
+  }
+}
+
 SceneObject* World::findWithTag(std::string_view tag) const {
-  for (auto& o : m_objects)
-    if (o->activeInHierarchy() && o->tag() == tag) return o.get();
+  if (tag == kUntagged) {
+    for (auto& o : m_objects)
+      if (o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+  }
+  auto it = m_tagged.find(tag);
+  if (it == m_tagged.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (auto& o : m_objects)
-    if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (auto& o : m_objects)
+      if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+  }
+  if (auto it = m_tagged.find(tag); it != m_tagged.end())
+    for (SceneObject* o : it->second)
+      if (o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
