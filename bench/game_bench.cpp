@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,6 +58,9 @@ void townFrame(benchmark::State& state) {
     frames.push_back(ms(Clock::now() - t0));
   }
   state.counters["town_frame_ms"] = medianOf(frames);
+  // The game's heap with no graphics driver in the process, for comparison with own_heap_mb.
+  struct mallinfo2 m = mallinfo2();
+  state.counters["headless_heap_mb"] = static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 BENCHMARK(townFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
