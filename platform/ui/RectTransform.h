@@ -37,6 +37,8 @@ using Quad = std::array<Vec2, 4>;
 /// The axis-aligned bounds of a quad.
 [[nodiscard]] Rect quadBounds(const Quad& q);
 
+class Canvas;
+
 class RectTransform : public SceneBehaviour {
 public:
   static void describe(TypeBuilder<RectTransform>& t);
@@ -90,6 +92,10 @@ public:
 
 private:
   [[nodiscard]] Vec2 anchorReference() const;
+  /// The root canvas on this object, or nullptr; and the size and pivot of the rect it is laid out in.
+  /// Within a layout pass each is looked up once.
+  [[nodiscard]] Canvas* rootCanvasHere() const;
+  void parentRect(Vec2& size, Vec2& pivot) const;
   void adoptTransformMove();
 
   Vec2 m_anchorMin{0.5f, 0.5f};
@@ -101,6 +107,10 @@ private:
   bool m_laidOut = false;
   mutable uint64_t m_sizePass = 0; // the layout pass m_passSize was worked out in
   mutable Vec2 m_passSize{0, 0};
+  mutable uint64_t m_canvasPass = 0;
+  mutable Canvas* m_passCanvas = nullptr;
+  mutable uint64_t m_parentPass = 0;
+  mutable Vec2 m_passParentSize{0, 0}, m_passParentPivot{0, 0};
 };
 
 } // namespace lp
