@@ -12,6 +12,7 @@
 #include "platform/ui/Ui.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace app {
 
@@ -20,6 +21,14 @@ std::string dataFolder(const Options& options) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
+}
+
+std::string sceneNamedBy(const std::string& scriptPath) {
+  std::ifstream in(scriptPath);
+  const std::string prefix = "# scene: ";
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return {};
 }
 
 std::unique_ptr<lp::World> makeWorld(const Options& options) {

@@ -11,6 +11,8 @@ namespace app {
 
 /// The data folder the options select (made if missing).
 std::string dataFolder(const Options& options);
+/// The scene a script names in a line "# scene: NAME", or "" (it starts at the boot scene, like the game).
+std::string sceneNamedBy(const std::string& scriptPath);
 /// A world with the saved game of `dataFolder`, the log file, the scene files and every engine system.
 std::unique_ptr<lp::World> makeWorld(const Options& options);
 

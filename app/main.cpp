@@ -35,16 +35,6 @@ std::string demoScript() {
   return {};
 }
 
-// A script may name the scene it starts in with a line "# scene: NAME"; without one it starts at the boot
-// scene, like the game.
-std::string sceneNamedBy(const std::string& scriptPath) {
-  std::ifstream in(scriptPath);
-  const std::string prefix = "# scene: ";
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-  return {};
-}
-
 // A fresh folder of the demo's own, made with mkdtemp: a fixed name in the shared temporary folder could be
 // made beforehand by another user, who could then plant links in it. Empty (after saying why) on failure.
 std::string makeDemoFolder() {
@@ -126,7 +116,7 @@ int main(int argc, char** argv) {
   if (script) script->preload(*world);
 
   std::string scene = o.scene;
-  if (scene.empty() && script) scene = sceneNamedBy(o.script);
+  if (scene.empty() && script) scene = app::sceneNamedBy(o.script);
   if (scene.empty() && !world->buildList().empty()) scene = world->buildList().front().name;
   if (scene.empty()) {
     std::fprintf(stderr, "lifepath: the build's scene list is empty\n");

@@ -1,6 +1,11 @@
+// The windowed game: the Gameplay scene at 1280 x 720 with the player walking, and the game's own heap
+// while it runs (town_fps_720p, own_heap_mb).
+//
 // Frames per second of a street of 300 mesh renderers with the full level HUD, the minimap and smoke, at
 // 1280 x 720 with Mesa's software renderer: the whole window frame (events, world frame, drawing,
 // presenting). Runs on the DISPLAY it is given, or starts its own Xvfb when there is none.
+#include "GameRun.h"
+#include "platform/automation/ScriptRunner.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/GameWindow.h"
 #include "tests/platform/render/PrivateXServer.h"
@@ -8,17 +13,102 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
+#include <malloc.h>
+#include <unistd.h>
+
 namespace {
+
+// A display to draw on: the one given, or an X server of our own. False with the reason.
+bool haveDisplay(std::string& why) {
+  static lp::testing::PrivateXServer server;
+  static bool started = false;
+  const char* display = std::getenv("DISPLAY");
+  if ((display && *display) || started) return true;
+  // Each benchmark run opens and closes its window; the server must outlive them all.
+  started = server.start(why, false);
+  return started;
+}
+
+// A window of 1280 x 720 that draws as fast as it can, a fixed 1/60 s a frame, silent.
+lp::GameWindowConfig windowConfig720p() {
+  lp::GameWindowConfig config;
+  config.window.width = 1280;
+  config.window.height = 720;
+  config.window.vsync = false;
+  config.sound = false;
+  config.pauseOnFocusLoss = false;
+  config.fixedDeltaTime = lp::bench::kFrameTime;
+  return config;
+}
+
+// Bytes the allocator hands out now (small blocks and mapped ones).
+double heapBytes() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+void renderTown720p(benchmark::State& state) {
+  std::string why;
+  if (!haveDisplay(why)) {
+    state.SkipWithError(("no display: " + why).c_str());
+    return;
+  }
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  const lp::GameWindowConfig config = windowConfig720p();
+  // The driver's own heap (its start-up and the context) is counted before the game has anything.
+  lp::World probe;
+  std::unique_ptr<lp::GameWindow> probeWindow = lp::GameWindow::open(probe, config, why);
+  if (!probeWindow) {
+    state.SkipWithError(("no window: " + why).c_str());
+    return;
+  }
+  probeWindow.reset();
+  const double driverBase = heapBytes();
+
+  auto world = lp::bench::gameWorld("town-window");
+  std::unique_ptr<lp::GameWindow> window = lp::GameWindow::open(*world, config, why);
+  if (!window) {
+    state.SkipWithError(("no window: " + why).c_str());
+    return;
+  }
+  lp::ScriptRunner runner =
+      lp::ScriptRunner::fromText(lp::bench::kIntoTheTown, "town", config.fixedDeltaTime);
+  runner.preload(*world);
+  if (!world->loadSceneNow("Gameplay", &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  while (window->frame([&](lp::World& w) { return runner.beforeFrame(w); })) {
+  }
+  if (runner.exitCode() != 0) {
+    state.SkipWithError(("could not enter the town: " + runner.failure()).c_str());
+    return;
+  }
+  double peak = 0;
+  int tick = 0;
+  for (auto _ : state) {
+    lp::bench::walk(*world, tick++);
+    if (!window->frame()) {
+      state.SkipWithError("the window closed");
+      break;
+    }
+    if (tick % 30 == 0) peak = std::max(peak, heapBytes());
+  }
+  state.counters["town_fps_720p"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["own_heap_mb"] = std::max(0.0, std::max(peak, heapBytes()) - driverBase) / (1024.0 * 1024.0);
+  state.counters["cores"] = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+BENCHMARK(renderTown720p)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void renderStreet720p(benchmark::State& state) {
   lp::Log::setQuiet(true);
-  static lp::testing::PrivateXServer server;
-  const char* display = std::getenv("DISPLAY");
   std::string why;
-  if ((!display || !*display) && !server.start(why)) {
+  if (!haveDisplay(why)) {
     state.SkipWithError(("no display: " + why).c_str());
     return;
   }
@@ -26,14 +116,7 @@ void renderStreet720p(benchmark::State& state) {
 
   lp::World world;
   lp::installUi(world);
-  lp::GameWindowConfig config;
-  config.window.width = 1280;
-  config.window.height = 720;
-  config.window.vsync = false;
-  config.sound = false;
-  config.pauseOnFocusLoss = false;
-  config.fixedDeltaTime = 1.0f / 60.0f;
-  std::unique_ptr<lp::GameWindow> window = lp::GameWindow::open(world, config, why);
+  std::unique_ptr<lp::GameWindow> window = lp::GameWindow::open(world, windowConfig720p(), why);
   if (!window) {
     state.SkipWithError(("no window: " + why).c_str());
     return;

@@ -21,14 +21,19 @@ import sys
 
 # name, program, counter, comparison, target
 GOALS = [
-    ("dispatch_ratio", "core_bench", "dispatch_ratio", "<=", 1.5),
-    ("routine_ns", "core_bench", "routine_ns", "<=", 100),
-    ("scene_load_ratio", "scene_load_bench", "ratio", "<=", 3),
+    ("dispatch_ratio", "core_bench", "dispatch_ratio", "<=", 1.2),
+    ("routine_ns", "core_bench", "routine_ns", "<=", 10),
+    ("scene_load_ratio", "scene_load_bench", "ratio", "<=", 1.5),
     ("scene_components_growth", "scene_load_bench", "growth", "<=", 6),
     ("scene_unknown_type_ms", "scene_load_bench", "unknown_type_ms", "<=", 20),
     ("physics_step_ms", "physics_bench", "physics_step_ms", "<=", 0.25),
     ("physics_cars_step_ms", "physics_bench", "physics_cars_step_ms", "<=", 0.5),
+    ("town_frame_ms", "game_bench", "town_frame_ms", "<=", 0.1),
+    ("level_load_ms", "game_bench", "level_load_ms", "<=", 60),
+    ("playthrough_speedup", "game_bench", "playthrough_speedup", ">=", 150),
     ("render_fps_720p", "render_bench", "render_fps_720p", ">=", 60),
+    ("town_fps_720p", "render_bench", "town_fps_720p", ">=", 60),
+    ("own_heap_mb", "render_bench", "own_heap_mb", "<=", 64),
 ]
 
 # Keys of a benchmark entry that are not user counters.

@@ -54,6 +54,8 @@ public:
   [[nodiscard]] World& world() const;
   [[nodiscard]] const std::string& name() const;
   [[nodiscard]] const TypeInfo& type() const { return *m_type; }
+  /// Destroyed at the end of this frame; SceneObject::get already passes over it.
+  [[nodiscard]] bool destroyQueued() const { return m_destroyQueued; }
 
   // ---- enabled state ----
   [[nodiscard]] bool enabled() const { return m_enabled; }

@@ -9,7 +9,13 @@ namespace lp {
 
 SceneObject::SceneObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() { m_world->tagChanged(*this, m_tag, World::kUntagged); }
+
+void SceneObject::setTag(std::string tag) {
+  if (tag == m_tag) return;
+  m_world->tagChanged(*this, m_tag, tag);
+  m_tag = std::move(tag);
+}
 
 std::string SceneObject::path() const {
   if (!m_parent) return m_name;
@@ -59,17 +65,33 @@ void SceneObject::setLocalScale(Vec3 s) {
 }
 
 void SceneObject::markWorldDirty() {
-  // A clean child always has a clean parent, so a dirty object's children are dirty already.
+  ++m_world->m_transformVersion;
+  markSubtreeDirty();
+}
+
+void SceneObject::markSubtreeDirty() {
+  // A clean child always has a clean parent, so a dirty object's children are dirty already (and their
+  // listeners were told when they became so).
   if (m_worldDirty) return;
   m_worldDirty = true;
-  for (SceneObject* c : m_children) c->markWorldDirty();
+  if (m_moveWatchers > 0)
+    for (MoveListener* l : m_world->m_moveListeners) l->objectMoved(*this);
+  for (SceneObject* c : m_children) c->markSubtreeDirty();
 }
 
 const Mat4& SceneObject::localToWorld() const {
   if (m_worldDirty) {
     Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                  glm::scale(Mat4(1.0f), m_localScale);
-    m_worldMatrix = m_parent ? m_parent->localToWorld() * local : local;
+    if (m_parent) {
+      m_worldMatrix = m_parent->localToWorld() * local;
+      m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+      m_worldScale = m_parent->m_worldScale * m_localScale;
+    } else {
+      m_worldMatrix = local;
+      m_worldRotation = m_localRotation;
+      m_worldScale = m_localScale;
+    }
     m_worldDirty = false;
   }
   return m_worldMatrix;
@@ -88,7 +110,9 @@ void SceneObject::setPosition(Vec3 p) {
 }
 
 Quat SceneObject::rotation() const {
-  return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+  if (!m_parent) return m_localRotation;
+  (void)localToWorld();
+  return m_worldRotation;
 }
 
 void SceneObject::setRotation(Quat q) {
@@ -101,7 +125,9 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 SceneObject::lossyScale() const {
-  return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+  if (!m_parent) return m_localScale;
+  (void)localToWorld();
+  return m_worldScale;
 }
 
 void SceneObject::lookAt(Vec3 target, Vec3 worldUp) {
@@ -112,14 +138,18 @@ void SceneObject::lookAt(Vec3 target, Vec3 worldUp) {
 
 void SceneObject::rotate(Vec3 eulerDegrees, Space space) {
   Quat q = fromEuler(eulerDegrees);
-  if (space == Space::Self) setLocalRotation(m_localRotation * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(m_localRotation * q);
+  else
+    setRotation(q * rotation());
 }
 
 void SceneObject::rotate(Vec3 axis, float degrees, Space space) {
   Quat q = angleAxis(degrees, axis);
-  if (space == Space::Self) setLocalRotation(m_localRotation * q);
-  else setRotation(q * rotation());
+  if (space == Space::Self)
+    setLocalRotation(m_localRotation * q);
+  else
+    setRotation(q * rotation());
 }
 
 void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -138,7 +168,9 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 world) const { return Vec3(worldToL
 
 Vec3 SceneObject::transformVector(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 0.0f)); }
 
-Vec3 SceneObject::inverseTransformVector(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 0.0f)); }
+Vec3 SceneObject::inverseTransformVector(Vec3 world) const {
+  return Vec3(worldToLocal() * Vec4(world, 0.0f));
+}
 
 // ---- hierarchy -----------------------------------------------------------------------------------------
 
@@ -159,6 +191,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   Vec3 scale = lossyScale();
   if (m_parent) std::erase(m_parent->m_children, this);
   m_parent = parent;
+  ++m_world->m_hierarchyVersion;
   if (parent) parent->m_children.push_back(this);
   markWorldDirty();
   if (keepWorldPose) {
@@ -176,8 +209,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 
 SceneObject* SceneObject::child(size_t i) const {
   if (i < m_children.size()) return m_children[i];
-  logOnce("child-index:" + path() + ":" + std::to_string(i),
-          path() + ": has no child " + std::to_string(i) + " (it has " + std::to_string(m_children.size()) + ")");
+  logOnce("child-index:" + path() + ":" + std::to_string(i), path() + ": has no child " + std::to_string(i) +
+                                                                 " (it has " +
+                                                                 std::to_string(m_children.size()) + ")");
   return nullptr;
 }
 

@@ -29,7 +29,7 @@ public:
   [[nodiscard]] const std::string& name() const { return m_name; }
   void setName(std::string name) { m_name = std::move(name); }
   [[nodiscard]] const std::string& tag() const { return m_tag; }
-  void setTag(std::string tag) { m_tag = std::move(tag); }
+  void setTag(std::string tag);
   [[nodiscard]] bool compareTag(std::string_view tag) const { return m_tag == tag; }
   /// The path from the scene root, "Canvas/Popup/OK".
   [[nodiscard]] std::string path() const;
@@ -53,6 +53,7 @@ public:
   // ---- world transform ----
   [[nodiscard]] Vec3 position() const;
   void setPosition(Vec3 p);
+  /// Kept with the world matrix, like it.
   [[nodiscard]] Quat rotation() const;
   void setRotation(Quat q);
   [[nodiscard]] Vec3 eulerAngles() const { return toEuler(rotation()); }
@@ -62,6 +63,9 @@ public:
   [[nodiscard]] const Mat4& localToWorld() const;
   [[nodiscard]] Mat4 worldToLocal() const;
   void setPositionAndRotation(Vec3 p, Quat q);
+  /// While watched (a count: every watcher stops as often as it started), the world's move listeners hear
+  /// when this object's world pose changes, its parents' moves included.
+  void watchMoves(bool on) { m_moveWatchers += on ? 1 : -1; }
 
   [[nodiscard]] Vec3 forward() const { return rotation() * kForward; }
   [[nodiscard]] Vec3 right() const { return rotation() * kRight; }
@@ -144,7 +148,9 @@ public:
       if (T* t = o->get<T>()) return t;
     return nullptr;
   }
-  [[nodiscard]] const std::vector<std::unique_ptr<SceneBehaviour>>& behaviours() const { return m_behaviours; }
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneBehaviour>>& behaviours() const {
+    return m_behaviours;
+  }
   [[nodiscard]] SceneBehaviour* behaviourByType(std::string_view typeName) const;
 
   /// Calls operation `op` on every behaviour that has one; nobody having it is fine.
@@ -173,6 +179,7 @@ private:
   }
   void updateActiveInHierarchy(std::vector<SceneObject*>& changed);
   void markWorldDirty();
+  void markSubtreeDirty();
 
   World* m_world;
   std::string m_name;
@@ -182,7 +189,7 @@ private:
   bool m_activeInHierarchy = true;
   bool m_destroyQueued = false;
   bool m_persistent = false;
-  bool m_dead = false; // being freed by the destruction flush
+  bool m_dead = false;  // being freed by the destruction flush
   uint32_t m_scene = 0; // the scene load that made it
   uint64_t m_order = 0;
 
@@ -190,7 +197,10 @@ private:
   Quat m_localRotation = kIdentity;
   Vec3 m_localScale{1, 1, 1};
   mutable Mat4 m_worldMatrix{1.0f};
+  mutable Quat m_worldRotation = kIdentity;
+  mutable Vec3 m_worldScale{1, 1, 1};
   mutable bool m_worldDirty = true;
+  int m_moveWatchers = 0;
 
   SceneObject* m_parent = nullptr;
   std::vector<SceneObject*> m_children;

@@ -19,7 +19,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,14 @@ public:
   /// Called after a scene was built and woken.
   virtual void sceneLoaded(World&) {}
   int order = 0;
+};
+
+/// Hears when the world pose of a watched object changes (SceneObject::watchMoves). It is told once per
+/// change from a settled pose: an object moved again before anyone read its pose is not told twice.
+class MoveListener {
+public:
+  virtual ~MoveListener() = default;
+  virtual void objectMoved(SceneObject& object) = 0;
 };
 
 /// A scene in the build's list.
@@ -129,6 +139,28 @@ public:
         for (T* t : o->getAll<T>()) out.push_back(t);
     return out;
   }
+  /// What every object is tagged until it is given a tag.
+  static constexpr std::string_view kUntagged = "Untagged";
+
+  /// The active and enabled behaviours of type T, in the order findAllBehaviours gives them, kept up to
+  /// date as they are enabled and disabled: only for types that list themselves (listWhileEnabled).
+  template <class T>
+  [[nodiscard]] const std::vector<T*>& enabledBehaviours() const {
+    return const_cast<World*>(this)->listOf<T>().items;
+  }
+  /// False while a scene is being built or an awake, onEnable or onDisable runs: then some behaviours are
+  /// active and enabled but not yet (or no longer) listed, and a finder that must see them scans instead.
+  [[nodiscard]] bool enabledListsSettled() const { return m_constructionDepth == 0 && m_lifecycleDepth == 0; }
+  /// A behaviour of type T calls this from its onEnable (true) and onDisable (false).
+  template <class T>
+  void listWhileEnabled(T& behaviour, bool enabled) {
+    std::vector<T*>& items = listOf<T>().items;
+    auto it = std::lower_bound(items.begin(), items.end(), &behaviour,
+                               [](const T* a, const T* b) { return listedBefore(*a, *b); });
+    const bool there = it != items.end() && *it == &behaviour;
+    if (enabled && !there) items.insert(it, &behaviour);
+    if (!enabled && there) items.erase(it);
+  }
   [[nodiscard]] std::vector<SceneObject*> roots() const;
   [[nodiscard]] size_t objectCount() const { return m_objects.size(); }
   /// Builds template `name` under `parent`; logs and returns nullptr on error.
@@ -186,6 +218,14 @@ public:
   void dispatchTrigger(uint32_t hook, SceneObject& target, Collider& other);
   void dispatchCollision(uint32_t hook, SceneObject& target, const CollisionInfo& info);
 
+  // ---- change counters ----
+  /// Grows whenever any object's local pose, scale or parent changes; equal values mean nothing moved.
+  [[nodiscard]] uint64_t transformVersion() const { return m_transformVersion; }
+  /// Grows whenever an object changes parent, so what was found by walking up the hierarchy may differ.
+  [[nodiscard]] uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
+  void addMoveListener(MoveListener& listener) { m_moveListeners.push_back(&listener); }
+  void removeMoveListener(MoveListener& listener) { std::erase(m_moveListeners, &listener); }
+
   /// Set when the game asked to quit.
   void requestQuit() { m_quitRequested = true; }
   [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
@@ -193,6 +233,24 @@ public:
 private:
   friend class SceneObject;
   friend class SceneBehaviour;
+
+  struct ListBase {
+    virtual ~ListBase() = default;
+  };
+  template <class T>
+  struct List final : ListBase {
+    std::vector<T*> items;
+  };
+  template <class T>
+  List<T>& listOf() {
+    std::unique_ptr<ListBase>& slot = m_enabledLists[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<List<T>>();
+    return static_cast<List<T>&>(*slot);
+  }
+  /// Keeps the index of tagged objects: `object` goes from tag `from` to tag `to`.
+  void tagChanged(SceneObject& object, std::string_view from, std::string_view to);
+  /// The world's order of behaviours: by object, then on the object by when they were added.
+  static bool listedBefore(const SceneBehaviour& a, const SceneBehaviour& b);
 
   struct ScheduledCall {
     Ref<SceneBehaviour> target;
@@ -241,6 +299,13 @@ private:
   void mergeRunnable();
 
   Time m_time;
+  // Before the systems: a system's teardown still reads them.
+  uint64_t m_transformVersion = 0;
+  uint64_t m_hierarchyVersion = 0;
+  std::vector<MoveListener*> m_moveListeners;
+  std::unordered_map<std::type_index, std::unique_ptr<ListBase>> m_enabledLists;
+  // Objects by tag (all but the untagged), in creation order, active or not.
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> m_tagged;
   Random m_random;
   RoutineScheduler m_routines;
   double m_fixedAccumulator = 0;
@@ -248,6 +313,7 @@ private:
   std::vector<std::unique_ptr<SceneObject>> m_objects;
   uint64_t m_nextOrder = 1;
   int m_constructionDepth = 0;
+  int m_lifecycleDepth = 0; // inside awake, onEnable or onDisable
   std::vector<Ref<SceneBehaviour>> m_pendingWake;
   std::vector<Ref<SceneBehaviour>> m_startQueue;
   std::vector<Ref<SceneObject>> m_destroyQueue;

@@ -17,6 +17,11 @@ World::~World() {
   while (!m_objects.empty()) m_objects.pop_back();
 }
 
+bool World::listedBefore(const SceneBehaviour& a, const SceneBehaviour& b) {
+  const uint64_t oa = a.object().m_order, ob = b.object().m_order;
+  return oa != ob ? oa < ob : a.m_order < b.m_order;
+}
+
 void World::setPrefs(std::unique_ptr<PrefsStore> prefs) {
   if (!prefs) return;
   m_prefs = std::move(prefs);
@@ -70,7 +75,9 @@ void World::wake(SceneBehaviour& b) {
   Ref<SceneBehaviour> ref(b);
   if (!b.m_awoken) {
     b.m_awoken = true;
+    ++m_lifecycleDepth;
     b.awake();
+    --m_lifecycleDepth;
   }
   if (ref && b.m_enabled && !b.m_destroyQueued && b.object().activeInHierarchy()) enableNow(b);
 }
@@ -134,14 +141,18 @@ void World::enableNow(SceneBehaviour& b) {
     b.m_startQueued = true;
     m_startQueue.emplace_back(&b);
   }
+  ++m_lifecycleDepth;
   b.onEnable();
+  --m_lifecycleDepth;
 }
 
 void World::disableNow(SceneBehaviour& b) {
   if (!b.m_live) return;
   b.m_live = false;
   setRunnable(b, false);
+  ++m_lifecycleDepth;
   b.onDisable();
+  --m_lifecycleDepth;
 }
 
 void World::activationChanged(const std::vector<SceneObject*>& changed) {
@@ -210,16 +221,44 @@ SceneObject* World::findIncludingInactive(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+void World::tagChanged(SceneObject& object, std::string_view from, std::string_view to) {
+  auto byOrder = [](const SceneObject* a, const SceneObject* b) { return a->m_order < b->m_order; };
+  if (from != kUntagged)
+    if (auto it = m_tagged.find(from); it != m_tagged.end()) {
+      std::erase(it->second, &object);
+      if (it->second.empty()) m_tagged.erase(it);
+    }
+  if (to != kUntagged) {
+    auto it = m_tagged.find(to);
+    if (it == m_tagged.end()) it = m_tagged.emplace(std::string(to), std::vector<SceneObject*>{}).first;
+    auto& list = it->second;
+    list.insert(std::upper_bound(list.begin(), list.end(), &object, byOrder), &object);
+  }
+}
+
 SceneObject* World::findWithTag(std::string_view tag) const {
-  for (auto& o : m_objects)
-    if (o->activeInHierarchy() && o->tag() == tag) return o.get();
+  if (tag == kUntagged) {
+    for (auto& o : m_objects)
+      if (o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+  }
+  auto it = m_tagged.find(tag);
+  if (it == m_tagged.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (auto& o : m_objects)
-    if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (auto& o : m_objects)
+      if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+  }
+  if (auto it = m_tagged.find(tag); it != m_tagged.end())
+    for (SceneObject* o : it->second)
+      if (o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 

@@ -19,10 +19,14 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::main(const World& world) {
-  Camera* best = nullptr;
-  for (Camera* c : world.findAllBehaviours<Camera>())
-    if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
-  return best;
+  auto pick = [](const std::vector<Camera*>& cameras) {
+    Camera* best = nullptr;
+    for (Camera* c : cameras)
+      if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
+    return best;
+  };
+  return world.enabledListsSettled() ? pick(world.enabledBehaviours<Camera>())
+                                     : pick(world.findAllBehaviours<Camera>());
 }
 
 Mat4 Camera::projection(float aspect) const {
@@ -76,5 +80,9 @@ Vec3 Camera::screenToWorld(Vec2 px, float distance, Vec2 screen) const {
   float along = glm::dot(r.direction, object().forward());
   return r.origin + r.direction * (along > 1e-6f ? distance / along : distance);
 }
+
+// Listed while enabled, so the renderer and the finders need no scan of the world.
+void Camera::onEnable() { world().listWhileEnabled(*this, true); }
+void Camera::onDisable() { world().listWhileEnabled(*this, false); }
 
 } // namespace lp

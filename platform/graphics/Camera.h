@@ -18,12 +18,14 @@ public:
   float fieldOfView = 60.0f; ///< vertical, in degrees
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
-  float depth = 0; ///< among active cameras the highest depth draws last (on top)
+  float depth = 0;           ///< among active cameras the highest depth draws last (on top)
   Vec4 viewport{0, 0, 1, 1}; ///< normalised x, y, width, height; y grows upwards
   Color background{0.55f, 0.75f, 0.95f, 1};
   bool orthographic = false;
   float orthographicSize = 5.0f; ///< half the view height in world units
 
+  void onEnable() override;
+  void onDisable() override;
   static void describe(TypeBuilder<Camera>& t);
 
   /// The camera that draws the main view: the active, enabled camera with the highest depth.

@@ -19,6 +19,8 @@ public:
   float shadowStrength = 0.55f; ///< 0: shadows are invisible, 1: only ambient light in the shade
   float shadowDistance = 60.0f; ///< shadows are drawn this far from the camera
 
+  void onEnable() override;
+  void onDisable() override;
   static void describe(TypeBuilder<Light>& t);
 
   /// The light the scene is lit by: the first active, enabled one; nullptr when the scene has none.

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Type.h"
+#include "platform/core/World.h"
 
 #include <array>
 
@@ -57,5 +58,9 @@ const Bounds& MeshRenderer::meshBounds(PrimitiveShape s) {
 }
 
 Bounds MeshRenderer::bounds() const { return meshBounds(shape).transformed(meshToWorld()); }
+
+// Listed while enabled, so the renderer and the finders need no scan of the world.
+void MeshRenderer::onEnable() { world().listWhileEnabled(*this, true); }
+void MeshRenderer::onDisable() { world().listWhileEnabled(*this, false); }
 
 } // namespace lp

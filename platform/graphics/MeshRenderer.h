@@ -32,6 +32,8 @@ public:
   bool receiveShadows = true;
   bool unlit = false; ///< ignores the sun (signs, lit windows, screens)
 
+  void onEnable() override;
+  void onDisable() override;
   static void describe(TypeBuilder<MeshRenderer>& t);
 
   // ---- material ----

@@ -130,4 +130,8 @@ float ParticleEmitter::sizeOf(const Particle& p) const {
   return lerp(size, end, p.age / p.lifetime);
 }
 
+// Listed while enabled, so the renderer and the finders need no scan of the world.
+void ParticleEmitter::onEnable() { world().listWhileEnabled(*this, true); }
+void ParticleEmitter::onDisable() { world().listWhileEnabled(*this, false); }
+
 } // namespace lp

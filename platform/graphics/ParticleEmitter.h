@@ -37,6 +37,8 @@ public:
   int maxParticles = 300;
   int seed = 1;
 
+  void onEnable() override;
+  void onDisable() override;
   static void describe(TypeBuilder<ParticleEmitter>& t);
 
   // ---- playback ----

@@ -14,6 +14,10 @@ void RenderSettings::describe(TypeBuilder<RenderSettings>& t) {
 }
 
 RenderSettings* RenderSettings::current(const World& world) {
+  if (world.enabledListsSettled()) {
+    const auto& all = world.enabledBehaviours<RenderSettings>();
+    return all.empty() ? nullptr : all.front();
+  }
   for (RenderSettings* s : world.findAllBehaviours<RenderSettings>())
     if (s->isActiveAndEnabled()) return s;
   return nullptr;
@@ -24,5 +28,9 @@ float RenderSettings::fogAmount(float distance) const {
   if (fogEnd <= fogStart) return distance >= fogEnd ? 1.0f : 0.0f;
   return clamp01((distance - fogStart) / (fogEnd - fogStart));
 }
+
+// Listed while enabled, so the renderer and the finders need no scan of the world.
+void RenderSettings::onEnable() { world().listWhileEnabled(*this, true); }
+void RenderSettings::onDisable() { world().listWhileEnabled(*this, false); }
 
 } // namespace lp

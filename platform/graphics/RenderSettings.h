@@ -16,6 +16,8 @@ public:
   float fogStart = 40.0f; ///< linear fog: clear up to here (world units from the camera)
   float fogEnd = 160.0f;  ///< fully fogged from here
 
+  void onEnable() override;
+  void onDisable() override;
   static void describe(TypeBuilder<RenderSettings>& t);
 
   /// The settings in force: the first active, enabled one; nullptr means defaults (no fog).

@@ -5,7 +5,9 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -24,6 +26,19 @@ struct NavGeometry {
 /// Bakes a tiled nav mesh; nullptr when nothing is walkable.
 dtNavMesh* bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
 
+// ---- the cache of baked meshes (NavMeshCache.cpp) ----
+/// What a baked mesh was made from: the triangles and the settings, hashed.
+struct NavKey {
+  uint64_t a = 0, b = 0;
+};
+[[nodiscard]] NavKey navKey(const NavGeometry& geometry, const NavMeshSettings& settings);
+/// The user's cache folder for nav meshes, or "" when there is no home to put it in.
+[[nodiscard]] std::string defaultNavCacheFolder();
+[[nodiscard]] std::string navCacheFile(const std::string& folder, const NavKey& key);
+/// The mesh kept at `path` for `key`; nullptr when there is none or it is damaged (logged once).
+[[nodiscard]] dtNavMesh* readNavMesh(const std::string& path, const NavKey& key);
+bool writeNavMesh(const std::string& path, const NavKey& key, const dtNavMesh& mesh);
+
 struct AgentRecord {
   NavAgent* agent = nullptr;
   int crowdIndex = -1;
@@ -40,7 +55,11 @@ public:
   NavImpl(const NavImpl&) = delete;
   NavImpl& operator=(const NavImpl&) = delete;
 
-  bool rebake();
+  /// Bakes from the scene; with `useCache`, first looks for the same bake in the cache and keeps a new
+  /// one there.
+  bool rebake(bool useCache = false);
+  /// Makes the crowd and the query for a new mesh; false (dropped) when they cannot be made.
+  bool adopt(dtNavMesh* newMesh);
   void dropMesh();
   void update(float dt);
 
@@ -54,7 +73,8 @@ public:
   [[nodiscard]] float pathLength(int crowdIndex) const;
 
   World& world;
-  NavMeshSettings baked; // the settings of the mesh in use
+  NavMeshSettings baked;  // the settings of the mesh in use
+  bool fromCache = false; // the mesh in use was read from the cache
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;

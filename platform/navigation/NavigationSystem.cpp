@@ -78,10 +78,33 @@ void NavImpl::dropMesh() {
   mesh = nullptr;
 }
 
-bool NavImpl::rebake() {
+bool NavImpl::rebake(bool useCache) {
   dropMesh();
-  baked = settingsFor(world, world.system<NavigationSystem>()->settings);
-  mesh = bakeNavMesh(gatherGeometry(world, baked.layerMask), baked);
+  NavigationSystem& system = *world.system<NavigationSystem>();
+  baked = settingsFor(world, system.settings);
+  const NavGeometry geometry = gatherGeometry(world, baked.layerMask);
+  fromCache = false;
+  std::string file;
+  NavKey key;
+  if (useCache && !geometry.triangles.empty()) {
+    const std::string folder = system.cacheFolder.empty() ? defaultNavCacheFolder() : system.cacheFolder;
+    if (!folder.empty()) {
+      key = navKey(geometry, baked);
+      file = navCacheFile(folder, key);
+      if (dtNavMesh* kept = readNavMesh(file, key)) {
+        fromCache = true;
+        return adopt(kept);
+      }
+    }
+  }
+  dtNavMesh* made = bakeNavMesh(geometry, baked);
+  if (made && !file.empty() && !writeNavMesh(file, key, *made))
+    logOnce("nav-cache-write:" + file, "navigation: could not keep the baked nav mesh in " + file);
+  return adopt(made);
+}
+
+bool NavImpl::adopt(dtNavMesh* newMesh) {
+  mesh = newMesh;
   if (!mesh) return false;
   query = dtAllocNavMeshQuery();
   crowd = dtAllocCrowd();
@@ -309,7 +332,13 @@ NavigationSystem::NavigationSystem(World& world) : m_impl(std::make_unique<detai
 
 NavigationSystem::~NavigationSystem() = default;
 
-bool NavigationSystem::rebake() {
+bool NavigationSystem::rebake() { return bake(false); }
+
+bool NavigationSystem::loadOrBake() { return bake(true); }
+
+bool NavigationSystem::meshFromCache() const { return m_impl->mesh && m_impl->fromCache; }
+
+bool NavigationSystem::bake(bool useCache) {
   auto bad = [](float v, bool zeroOk) { return !std::isfinite(v) || v < 0 || (!zeroOk && v == 0); };
   NavMeshSettings s = detail::settingsFor(m_impl->world, settings);
   if (bad(s.agentRadius, false) || bad(s.agentHeight, false) || bad(s.maxClimb, true) ||
@@ -320,7 +349,7 @@ bool NavigationSystem::rebake() {
     m_impl->dropMesh();
     return false;
   }
-  return m_impl->rebake();
+  return m_impl->rebake(useCache);
 }
 
 bool NavigationSystem::hasNavMesh() const { return m_impl->mesh != nullptr; }
@@ -356,7 +385,7 @@ bool NavigationSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
 
 void NavigationSystem::afterUpdate(World& world) { m_impl->update(world.time().deltaTime); }
 
-void NavigationSystem::sceneLoaded(World&) { rebake(); }
+void NavigationSystem::sceneLoaded(World&) { loadOrBake(); }
 
 void NavigationSystem::sceneUnloaded(World&) { m_impl->dropMesh(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Navigation on Recast/Detour. The nav mesh is baked from the static colliders of the scene (solid,
-// enabled colliders without a rigid body) when a scene has loaded, and again on rebake(). The settings
+// enabled colliders without a rigid body) when a scene has loaded, and again on rebake(). A scene load
+// reads the mesh from the cache folder when the same triangles were baked with the same settings before,
+// and keeps each new bake there. The settings
 // come from the scene's NavMeshSurface if it has one, else from the system's own `settings`. Agents move
 // on the mesh in the frame's navigation phase (after the updates and routines), as one crowd that keeps
 // them apart.
@@ -9,6 +11,7 @@
 #include "platform/physics/PhysicsLayers.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lp {
@@ -48,9 +51,17 @@ public:
 
   /// Used when the scene has no NavMeshSurface.
   NavMeshSettings settings;
+  /// Where baked meshes are kept between runs. Empty: "navmesh" in $LIFEPATH_CACHE_DIR, else in
+  /// $XDG_CACHE_HOME/lifepath, else in ~/.cache/lifepath.
+  std::string cacheFolder;
 
   /// Bakes the nav mesh from the scene's static colliders now; false if nothing is walkable.
   bool rebake();
+  /// What a scene load does: the mesh from the cache when it was baked from the same geometry and
+  /// settings, else a new bake, which is then kept in the cache.
+  bool loadOrBake();
+  /// True while the mesh in use was read from the cache rather than baked.
+  [[nodiscard]] bool meshFromCache() const;
   [[nodiscard]] bool hasNavMesh() const;
   /// The nearest point of the nav mesh within `maxDistance` of `point`.
   bool samplePosition(Vec3 point, Vec3& onMesh, float maxDistance = 2.0f) const;
@@ -64,6 +75,7 @@ public:
   [[nodiscard]] detail::NavImpl& impl() { return *m_impl; }
 
 private:
+  bool bake(bool useCache);
   std::unique_ptr<detail::NavImpl> m_impl;
 };
 

@@ -148,12 +148,14 @@ bool CharacterController::localShape(ColliderShape& out, std::string& problem) c
 }
 
 CollisionFlags CharacterController::move(Vec3 motion) {
-  const std::string path = object().path();
+  // The path is built only for a message: moves are many a frame.
   if (!finite(motion)) {
+    const std::string path = object().path();
     logOnce("controller-nan:" + path, path + ": CharacterController ignored a move that is not a number");
     return kCollidedNone;
   }
   if (!isActiveAndEnabled() || !m_physics) {
+    const std::string path = object().path();
     logOnce("controller-inactive:" + path, path + ": CharacterController cannot move while it is disabled");
     return kCollidedNone;
   }
@@ -257,8 +259,8 @@ CollisionFlags CharacterController::move(Vec3 motion) {
 }
 
 bool CharacterController::simpleMove(Vec3 velocity) {
-  const std::string path = object().path();
   if (!finite(velocity)) {
+    const std::string path = object().path();
     logOnce("controller-nan:" + path, path + ": CharacterController ignored a move that is not a number");
     return isGrounded();
   }

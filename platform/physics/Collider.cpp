@@ -42,7 +42,11 @@ void Collider::onDestroy() {
   if (m_physics) m_physics->colliderDestroyed(*this);
 }
 
-RigidBody* Collider::attachedRigidBody() const { return object().getInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidBody() const {
+  // The physics record keeps the answer until the hierarchy or the bodies change.
+  if (m_physics && m_record && !m_record->isController) return m_physics->bodyOf(*m_record);
+  return object().getInParent<RigidBody>();
+}
 
 bool Collider::worldShape(ColliderShape& out) const {
   const SceneObject& o = object();

@@ -57,11 +57,29 @@ struct Proxy {
   bool dynamic = false;               // a body that is not kinematic
 };
 
+/// A collider's designer fields, to see cheaply whether a script changed any since the last sync.
+struct ColliderFields {
+  ColliderShape local; // its local shape, unscaled
+  bool usable = false;
+  Vec3 center{0, 0, 0};
+  bool isTrigger = false;
+  int layer = 0;
+  float friction = 0, bounciness = 0;
+  friend bool operator==(const ColliderFields&, const ColliderFields&) = default;
+};
+
 /// A registered collider and what it is in the Bullet world.
 struct ColliderRecord {
   Collider* collider = nullptr;
   size_t index = 0; // its place in PhysicsImpl::colliders
   bool isController = false;
+  bool queued = false;      // in PhysicsImpl::dirty
+  bool moving = false;      // in PhysicsImpl::moving
+  bool bodyKnown = false;   // rigidBody was looked up for the current hierarchy
+  Ref<RigidBody> rigidBody; // the body that moves it, as last looked up
+  uint64_t bodyFoundAt = 0; // the world's hierarchy version then
+  uint64_t bodiesSeen = 0;  // PhysicsImpl::bodiesVersion then
+  ColliderFields fields;    // the designer fields as last synced
   Role role = Role::Off;
   BodyRecord* body = nullptr;
   ColliderShape shape; // as last built, world space
@@ -118,16 +136,16 @@ struct Pair {
 };
 using PairKey = std::pair<uint64_t, uint64_t>;
 
-class PhysicsImpl {
+class PhysicsImpl final : public MoveListener {
 public:
   explicit PhysicsImpl(World& world);
-  ~PhysicsImpl();
+  ~PhysicsImpl() override;
   PhysicsImpl(const PhysicsImpl&) = delete;
   PhysicsImpl& operator=(const PhysicsImpl&) = delete;
 
   // ---- registration (PhysicsSystem_sync.cpp) ----
   void addCollider(Collider& c);
-  void removeCollider(Collider& c);
+  void removeCollider(Collider& c, bool objectGone = false);
   void colliderDestroyed(Collider& c);
   void colliderGone(Collider& c);
   void addBody(RigidBody& b);
@@ -137,8 +155,22 @@ public:
 
   // ---- the step (PhysicsSystem.cpp) ----
   void step(float dt);
-  /// Brings the Bullet world up to date with the scene's transforms and fields.
+  /// Brings the Bullet world up to date with the scene's transforms and fields. Static colliders are
+  /// visited only when their object moved or the hierarchy changed; within one frame, a second sync with
+  /// nothing moved in between does nothing.
   void sync();
+
+  // ---- change tracking (PhysicsSystem_sync.cpp) ----
+  void objectMoved(SceneObject& object) override;
+  void queue(ColliderRecord& r);
+  [[nodiscard]] static ColliderFields fieldsOf(const Collider& c);
+  /// A rigid body came, went or changed: every collider looks up its body again at the next sync.
+  void bodiesChanged() {
+    syncAll = true;
+    ++bodiesVersion;
+  }
+  /// The body that moves the record's collider, looked up again only when the hierarchy changed.
+  [[nodiscard]] RigidBody* bodyOf(ColliderRecord& r);
 
   // ---- sync (PhysicsSystem_sync.cpp) ----
   void syncCollider(ColliderRecord& r);
@@ -200,6 +232,15 @@ public:
   std::vector<std::unique_ptr<WheelRecord>> wheels;
   std::map<PairKey, Pair> pairs;
   uint32_t layersVersion = 0;
+
+  std::vector<ColliderRecord*> dirty;  // colliders whose object moved or that are new
+  std::vector<ColliderRecord*> moving; // colliders that ride a body or walk: synced every sync
+  bool syncAll = true;
+  bool movingChanged = false; // a collider's role changed: `moving` is rebuilt after the sync
+  uint64_t seenHierarchy = 0;
+  uint64_t bodiesVersion = 0;
+  uint64_t syncedTransforms = ~uint64_t{0};
+  uint64_t syncedFrame = ~uint64_t{0};
   float lastStep = 0.02f;
 
   // Shared triangle meshes of the primitive shapes, built on first use.

@@ -67,9 +67,11 @@ PhysicsImpl::PhysicsImpl(World& w) : world(w) {
   dynamics->setForceUpdateAllAabbs(false);
   gCompoundChildShapePairCallback = childShapesCollide;
   gCompoundCompoundChildShapePairCallback = childShapesCollide;
+  world.addMoveListener(*this);
 }
 
 PhysicsImpl::~PhysicsImpl() {
+  world.removeMoveListener(*this);
   // Behaviours that outlive the system (the world tears systems down last) must not call back.
   for (auto& r : colliders) {
     if (!r) continue;
@@ -105,9 +107,44 @@ void PhysicsImpl::sync() {
     layersVersion = layers.version();
     for (auto& r : colliders) teardownCollider(*r);
     for (auto& b : bodies) teardownBody(*b);
+    syncAll = true;
   }
-  for (auto& r : colliders) syncCollider(*r);
+  if (world.hierarchyVersion() != seenHierarchy) {
+    seenHierarchy = world.hierarchyVersion();
+    syncAll = true;
+  }
+  const uint64_t frame = world.time().frameCount;
+  if (!syncAll && dirty.empty() && world.transformVersion() == syncedTransforms && frame == syncedFrame)
+    return;
+
+  if (syncAll) {
+    syncAll = false;
+    for (ColliderRecord* r : dirty) r->queued = false;
+    dirty.clear();
+    for (auto& r : colliders) syncCollider(*r);
+  } else {
+    // Once a frame, the colliders that are looked at only when they move are checked for designer
+    // fields a script changed: a plain comparison, no shape is built.
+    if (frame != syncedFrame)
+      for (auto& r : colliders)
+        if (!r->moving && !r->queued && !(fieldsOf(*r->collider) == r->fields)) queue(*r);
+    // Syncing can move nothing, but a collider's own sync may queue others; take the list first.
+    std::vector<ColliderRecord*> now;
+    now.swap(dirty);
+    for (ColliderRecord* r : now) r->queued = false;
+    for (ColliderRecord* r : now)
+      if (!r->moving) syncCollider(*r);
+    for (ColliderRecord* r : moving) syncCollider(*r);
+  }
+  if (movingChanged) {
+    movingChanged = false;
+    moving.clear();
+    for (auto& r : colliders)
+      if (r->moving) moving.push_back(r.get());
+  }
   for (auto& b : bodies) syncBody(*b);
+  syncedTransforms = world.transformVersion();
+  syncedFrame = frame;
 }
 
 } // namespace detail

@@ -64,13 +64,18 @@ void PhysicsImpl::addCollider(Collider& c) {
   c.m_physics = this;
   c.m_record = r.get();
   r->index = colliders.size();
+  c.object().watchMoves(true);
+  queue(*r);
   colliders.push_back(std::move(r));
 }
 
-void PhysicsImpl::removeCollider(Collider& c) {
+void PhysicsImpl::removeCollider(Collider& c, bool objectGone) {
   if (!c.m_record) return;
   ColliderRecord* r = c.m_record;
   teardownCollider(*r);
+  if (!objectGone) c.object().watchMoves(false);
+  if (r->queued) std::erase(dirty, r);
+  if (r->moving) std::erase(moving, r);
   c.m_record = nullptr;
   // Left as a hole and swept at the next sync: a scene leaving with thousands of colliders would
   // otherwise move the whole list for each one.
@@ -84,8 +89,50 @@ void PhysicsImpl::sweepColliders() {
   colliderHoles = false;
 }
 
+// ---- change tracking ---------------------------------------------------------------------------------
+
+void PhysicsImpl::objectMoved(SceneObject& object) {
+  for (const auto& b : object.behaviours())
+    if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->m_physics == this && c->m_record)
+      queue(*c->m_record);
+}
+
+void PhysicsImpl::queue(ColliderRecord& r) {
+  if (r.queued) return;
+  r.queued = true;
+  dirty.push_back(&r);
+}
+
+ColliderFields PhysicsImpl::fieldsOf(const Collider& c) {
+  ColliderFields f;
+  std::string problem;
+  f.usable = c.localShape(f.local, problem);
+  f.center = c.center;
+  f.isTrigger = c.isTrigger;
+  f.layer = c.layer;
+  f.friction = c.friction;
+  f.bounciness = c.bounciness;
+  return f;
+}
+
+RigidBody* PhysicsImpl::bodyOf(ColliderRecord& r) {
+  if (r.isController) return nullptr;
+  const uint64_t hierarchy = world.hierarchyVersion();
+  // A body destroyed since the look-up reads as null; so does one never found: look again then.
+  RigidBody* rb = r.rigidBody.get();
+  if (!r.bodyKnown || r.bodyFoundAt != hierarchy || r.bodiesSeen != bodiesVersion ||
+      (!rb && r.rigidBody.handle() != Handle{})) {
+    rb = r.collider->object().getInParent<RigidBody>();
+    r.rigidBody = rb;
+    r.bodyFoundAt = hierarchy;
+    r.bodiesSeen = bodiesVersion;
+    r.bodyKnown = true;
+  }
+  return rb;
+}
+
 void PhysicsImpl::colliderDestroyed(Collider& c) {
-  removeCollider(c);
+  removeCollider(c, false);
   std::vector<Pair> ended;
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (it->second.a.get() == &c || it->second.b.get() == &c) {
@@ -103,7 +150,7 @@ void PhysicsImpl::colliderDestroyed(Collider& c) {
 }
 
 void PhysicsImpl::colliderGone(Collider& c) {
-  removeCollider(c);
+  removeCollider(c, true);
   // Without hooks (the world is being torn down): forget its pairs quietly.
   const Handle h = c.handle();
   std::erase_if(
@@ -121,6 +168,7 @@ void PhysicsImpl::addBody(RigidBody& b) {
   b.m_physics = this;
   b.m_record = r.get();
   bodies.push_back(std::move(r));
+  bodiesChanged();
 }
 
 void PhysicsImpl::removeBody(RigidBody& b) {
@@ -139,12 +187,14 @@ void PhysicsImpl::removeBody(RigidBody& b) {
     if (w->body == r) w->body = nullptr;
   std::erase_if(bodies, [r](const std::unique_ptr<BodyRecord>& p) { return p.get() == r; });
   b.m_record = nullptr;
+  bodiesChanged();
 }
 
 // ---- colliders ---------------------------------------------------------------------------------------
 
 void PhysicsImpl::syncCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
+  r.fields = fieldsOf(c);
   ColliderShape s;
   bool usable = c.worldShape(s);
   if (r.isController) s.rotation = kIdentity; // a walking capsule stays upright
@@ -154,7 +204,8 @@ void PhysicsImpl::syncCollider(ColliderRecord& r) {
             pathOf(c) + ": layer " + std::to_string(layer) + " is not between 0 and 31; using layer 0");
     layer = 0;
   }
-  RigidBody* rb = r.isController ? nullptr : c.attachedRigidBody();
+  (void)c.object().localToWorld(); // settles the pose, so its next move is heard
+  RigidBody* rb = bodyOf(r);
   BodyRecord* body = rb ? rb->m_record : nullptr;
 
   Role want = Role::Off;
@@ -175,6 +226,12 @@ void PhysicsImpl::syncCollider(ColliderRecord& r) {
     teardownCollider(r);
     r.layer = layer;
     if (want != Role::Off) buildCollider(r, want, body, s);
+    // Only colliders that ride a body or walk are looked at in every sync; the rest when they move.
+    const bool moves = want == Role::BodyPart || want == Role::Controller || (want == Role::Trigger && body);
+    if (moves != r.moving) {
+      r.moving = moves;
+      movingChanged = true;
+    }
     return;
   }
   if (want == Role::Off) return;

@@ -30,7 +30,14 @@ RigidBody::~RigidBody() {
   if (m_physics) m_physics->removeBody(*this);
 }
 
+// Colliders remember their body; a body that comes or goes, even disabled, makes them look again.
+void RigidBody::awake() { installPhysics(world()).impl().bodiesChanged(); }
+
 void RigidBody::onEnable() { installPhysics(world()).impl().addBody(*this); }
+
+void RigidBody::onDestroy() {
+  if (PhysicsSystem* p = world().system<PhysicsSystem>()) p->impl().bodiesChanged();
+}
 
 void RigidBody::onDisable() {
   if (m_physics) m_physics->removeBody(*this);

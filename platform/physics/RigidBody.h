@@ -73,8 +73,10 @@ public:
   /// Torque about world axes (newton-metres for Force).
   void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
+  void awake() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 
 private:
   friend class detail::PhysicsImpl;

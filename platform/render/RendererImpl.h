@@ -124,6 +124,16 @@ struct Renderer::Impl {
   bool frameDrawn = false;
 
   unsigned shadowFbo = 0, shadowTexture = 0;
+  // What the shadow map holds: drawn again only when the light's view or a caster changed.
+  struct ShadowCaster {
+    PrimitiveShape shape;
+    bool coarse;
+    Mat4 model;
+    friend bool operator==(const ShadowCaster&, const ShadowCaster&) = default;
+  };
+  std::vector<ShadowCaster> shadowCasters;
+  Mat4 shadowViewProj{0.0f};
+  bool shadowMapValid = false;
   unsigned quadIndices = 0; // 0 1 2 0 2 3 for every quad of the dynamic buffers
   unsigned instanceVbo = 0;
   std::vector<MeshInstance> instances;

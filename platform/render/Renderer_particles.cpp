@@ -20,7 +20,7 @@ void Renderer::Impl::drawParticles(World& world, const Mat4& view, const Mat4& v
   };
   std::vector<Sprite> sprites;
   Vec3 forward(view[0][2], view[1][2], view[2][2]);
-  for (ParticleEmitter* e : world.findAllBehaviours<ParticleEmitter>()) {
+  for (ParticleEmitter* e : world.enabledBehaviours<ParticleEmitter>()) {
     if (!e->isActiveAndEnabled()) continue;
     for (const Particle& p : e->particles()) {
       float d = glm::dot(p.position - eye, forward);

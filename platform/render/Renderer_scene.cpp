@@ -27,7 +27,7 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // the scene's order.
 std::vector<Camera*> screenCameras(const World& world) {
   std::vector<Camera*> cams;
-  for (Camera* c : world.findAllBehaviours<Camera>())
+  for (Camera* c : world.enabledBehaviours<Camera>())
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -53,7 +53,7 @@ bool Frustum::intersects(const Bounds& b) const {
 
 void Renderer::Impl::collectItems(World& world) {
   items.clear();
-  for (MeshRenderer* r : world.findAllBehaviours<MeshRenderer>()) {
+  for (MeshRenderer* r : world.enabledBehaviours<MeshRenderer>()) {
     if (!r->visible() || r->color.a <= 0.0f) continue;
     MeshDraw it;
     it.renderer = r;
@@ -154,6 +154,30 @@ void Renderer::Impl::fitShadowMap(const Camera& camera, IVec2 screen) {
 }
 
 void Renderer::Impl::drawShadowMap() {
+  Frustum frustum(lighting.lightViewProj);
+  std::vector<const MeshDraw*> casters;
+  for (MeshDraw& it : items)
+    if (!it.blended && it.castShadows && frustum.intersects(it.bounds)) {
+      // A shadow is as fine as the thing casting it looks in the main view.
+      float w = (lighting.mainViewProj * Vec4(it.bounds.center, 1)).w;
+      it.coarse =
+          w <= 1e-4f || glm::length(it.bounds.extents) * lighting.mainPixelsPerUnit / w < kCoarsePixels;
+      casters.push_back(&it);
+    }
+  // Depth does not depend on the texture: group by shape alone.
+  std::stable_sort(casters.begin(), casters.end(),
+                   [](const MeshDraw* a, const MeshDraw* b) { return a->shape < b->shape; });
+
+  // The map from the last frame still holds when the light looks the same way at the same casters: a
+  // still camera over a still scene (a dialogue, a menu over the level) draws no shadows at all.
+  std::vector<ShadowCaster> now;
+  now.reserve(casters.size());
+  for (const MeshDraw* it : casters) now.push_back({it->shape, it->coarse, it->model});
+  if (shadowMapValid && lighting.lightViewProj == shadowViewProj && now == shadowCasters) return;
+  shadowCasters = std::move(now);
+  shadowViewProj = lighting.lightViewProj;
+  shadowMapValid = true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, options.shadowMapSize, options.shadowMapSize);
   glDisable(GL_SCISSOR_TEST);
@@ -170,20 +194,6 @@ void Renderer::Impl::drawShadowMap() {
   glPolygonOffset(1.5f, 2.0f);
   shadowShader.use();
   shadowShader.set("uLightViewProj", lighting.lightViewProj);
-  Frustum frustum(lighting.lightViewProj);
-  std::vector<const MeshDraw*> casters;
-  for (MeshDraw& it : items)
-    if (!it.blended && it.castShadows && frustum.intersects(it.bounds)) {
-      // A shadow is as fine as the thing casting it looks in the main view.
-      float w = (lighting.mainViewProj * Vec4(it.bounds.center, 1)).w;
-      it.coarse =
-          w <= 1e-4f || glm::length(it.bounds.extents) * lighting.mainPixelsPerUnit / w < kCoarsePixels;
-      casters.push_back(&it);
-    }
-  // Depth does not depend on the texture: group by shape alone.
-  std::stable_sort(casters.begin(), casters.end(),
-                   [](const MeshDraw* a, const MeshDraw* b) { return a->shape < b->shape; });
-
   drawInstanced(casters, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);

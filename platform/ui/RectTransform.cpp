@@ -63,16 +63,66 @@ ParentRect parentRectOf(const SceneObject& obj) {
   return {};
 }
 
+// The layout pass in progress (0: none) and the last one given out.
+uint64_t g_layoutPass = 0;
+uint64_t g_lastLayoutPass = 0;
+
 } // namespace
 
+RectTransform::LayoutPass::LayoutPass() : m_outer(g_layoutPass == 0) {
+  if (m_outer) g_layoutPass = ++g_lastLayoutPass;
+}
+
+RectTransform::LayoutPass::~LayoutPass() {
+  if (m_outer) g_layoutPass = 0;
+}
+
+Canvas* RectTransform::rootCanvasHere() const {
+  if (g_layoutPass != 0 && m_canvasPass == g_layoutPass) return m_passCanvas;
+  Canvas* c = rootCanvasOn(object());
+  if (g_layoutPass != 0) {
+    m_canvasPass = g_layoutPass;
+    m_passCanvas = c;
+  }
+  return c;
+}
+
+void RectTransform::parentRect(Vec2& size, Vec2& pivot) const {
+  if (g_layoutPass == 0 || m_parentPass != g_layoutPass) {
+    ParentRect pr = parentRectOf(object());
+    if (g_layoutPass == 0) {
+      size = pr.size;
+      pivot = pr.pivot;
+      return;
+    }
+    m_parentPass = g_layoutPass;
+    m_passParentSize = pr.size;
+    m_passParentPivot = pr.pivot;
+  }
+  size = m_passParentSize;
+  pivot = m_passParentPivot;
+}
+
 Vec2 RectTransform::size() const {
-  if (Canvas* c = rootCanvasOn(object())) return c->size();
-  return parentRectOf(object()).size * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+  if (g_layoutPass != 0 && m_sizePass == g_layoutPass) return m_passSize;
+  Vec2 s;
+  if (Canvas* c = rootCanvasHere()) {
+    s = c->size();
+  } else {
+    Vec2 parentSize, parentPivot;
+    parentRect(parentSize, parentPivot);
+    s = parentSize * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+  }
+  if (g_layoutPass != 0) {
+    m_sizePass = g_layoutPass;
+    m_passSize = s;
+  }
+  return s;
 }
 
 Rect RectTransform::localRect() const {
   Vec2 s = size();
-  Vec2 pv = rootCanvasOn(object()) ? Vec2(0.5f) : m_pivot;
+  Vec2 pv = rootCanvasHere() ? Vec2(0.5f) : m_pivot;
   return {-pv.x * s.x, -pv.y * s.y, s.x, s.y};
 }
 
@@ -87,10 +137,11 @@ Quad RectTransform::screenCorners() const {
 Vec2 RectTransform::screenToLocal(Vec2 p) const { return Vec2(object().inverseTransformPoint(Vec3(p, 0))); }
 
 Vec2 RectTransform::anchorReference() const {
-  ParentRect pr = parentRectOf(object());
-  Vec2 parentMin = -pr.pivot * pr.size;
+  Vec2 parentSize, parentPivot;
+  parentRect(parentSize, parentPivot);
+  Vec2 parentMin = -parentPivot * parentSize;
   Vec2 anchor = m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot;
-  return parentMin + pr.size * anchor;
+  return parentMin + parentSize * anchor;
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -107,7 +158,7 @@ void RectTransform::adoptTransformMove() {
 }
 
 void RectTransform::applyLayout() {
-  if (Canvas* c = rootCanvasOn(object())) {
+  if (Canvas* c = rootCanvasHere()) {
     c->placeOnScreen();
     return;
   }

@@ -15,6 +15,7 @@
 #include "platform/core/SceneBehaviour.h"
 
 #include <array>
+#include <cstdint>
 
 namespace lp {
 
@@ -35,6 +36,8 @@ using Quad = std::array<Vec2, 4>;
 [[nodiscard]] bool quadContains(const Quad& q, Vec2 p);
 /// The axis-aligned bounds of a quad.
 [[nodiscard]] Rect quadBounds(const Quad& q);
+
+class Canvas;
 
 class RectTransform : public SceneBehaviour {
 public:
@@ -74,8 +77,25 @@ public:
 
   void awake() override;
 
+  /// While one is alive, no rect's size changes (a layout pass of every canvas): each rect's size is
+  /// worked out once, not again for every child and corner below it. Nests.
+  class LayoutPass {
+  public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+  private:
+    bool m_outer;
+  };
+
 private:
   [[nodiscard]] Vec2 anchorReference() const;
+  /// The root canvas on this object, or nullptr; and the size and pivot of the rect it is laid out in.
+  /// Within a layout pass each is looked up once.
+  [[nodiscard]] Canvas* rootCanvasHere() const;
+  void parentRect(Vec2& size, Vec2& pivot) const;
   void adoptTransformMove();
 
   Vec2 m_anchorMin{0.5f, 0.5f};
@@ -85,6 +105,12 @@ private:
   Vec2 m_sizeDelta{100, 100};
   Vec3 m_written{0, 0, 0};
   bool m_laidOut = false;
+  mutable uint64_t m_sizePass = 0; // the layout pass m_passSize was worked out in
+  mutable Vec2 m_passSize{0, 0};
+  mutable uint64_t m_canvasPass = 0;
+  mutable Canvas* m_passCanvas = nullptr;
+  mutable uint64_t m_parentPass = 0;
+  mutable Vec2 m_passParentSize{0, 0}, m_passParentPivot{0, 0};
 };
 
 } // namespace lp

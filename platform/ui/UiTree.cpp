@@ -7,10 +7,54 @@
 #include "platform/ui/RectMask.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <unordered_map>
 
 namespace lp {
 namespace {
+
+// What a behaviour is to the walk, by its type: worked out once per type instead of casting every
+// behaviour of every widget to five classes in every frame.
+enum Kind : uint8_t { kCanvas = 1, kRect = 2, kGroup = 4, kGraphic = 8, kMask = 16 };
+
+uint8_t kindsOf(const SceneBehaviour& b) {
+  static std::unordered_map<const TypeInfo*, uint8_t> known;
+  auto [it, fresh] = known.try_emplace(&b.type(), 0);
+  if (fresh)
+    it->second = static_cast<uint8_t>((dynamic_cast<const Canvas*>(&b) ? kCanvas : 0) |
+                                      (dynamic_cast<const RectTransform*>(&b) ? kRect : 0) |
+                                      (dynamic_cast<const CanvasGroup*>(&b) ? kGroup : 0) |
+                                      (dynamic_cast<const Graphic*>(&b) ? kGraphic : 0) |
+                                      (dynamic_cast<const RectMask*>(&b) ? kMask : 0));
+  return it->second;
+}
+
+// An object's behaviours the walk looks at: the first live canvas, rect and group (as get finds them)
+// and every graphic and mask (as getAll finds them).
+struct Parts {
+  Canvas* canvas = nullptr;
+  RectTransform* rect = nullptr;
+  const CanvasGroup* group = nullptr;
+  std::vector<Graphic*> graphics;
+  std::vector<const RectMask*> masks;
+};
+
+Parts partsOf(const SceneObject& obj) {
+  Parts p;
+  for (const auto& owned : obj.behaviours()) {
+    SceneBehaviour* b = owned.get();
+    const uint8_t k = kindsOf(*b);
+    if (!k) continue;
+    const bool live = !b->destroyQueued();
+    if ((k & kCanvas) && live && !p.canvas) p.canvas = dynamic_cast<Canvas*>(b);
+    if ((k & kRect) && live && !p.rect) p.rect = dynamic_cast<RectTransform*>(b);
+    if ((k & kGroup) && live && !p.group) p.group = dynamic_cast<const CanvasGroup*>(b);
+    if (k & kGraphic) p.graphics.push_back(dynamic_cast<Graphic*>(b));
+    if (k & kMask) p.masks.push_back(dynamic_cast<const RectMask*>(b));
+  }
+  return p;
+}
 
 struct Layer {
   Canvas* canvas = nullptr;
@@ -35,27 +79,28 @@ private:
   void walk(Layer& layer, SceneObject& obj, CanvasGroup::State state, std::optional<Rect> clip, bool drawing,
             bool layerRoot) {
     if (!obj.activeInHierarchy() || obj.destroyQueued()) return;
+    const Parts parts = partsOf(obj);
     if (!layerRoot)
-      if (Canvas* c = obj.get<Canvas>()) {
+      if (Canvas* c = parts.canvas) {
         drawing = drawing && c->enabled();
         if (c->overrideSorting) {
           layers.push_back({c, c->sortOrder, layers.size(), state, clip, drawing, {}});
           return;
         }
       }
-    if (RectTransform* rt = obj.get<RectTransform>())
+    if (RectTransform* rt = parts.rect)
       rt->applyLayout();
     else if (layerRoot)
       layer.canvas->placeOnScreen();
 
-    if (const CanvasGroup* g = obj.get<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+    if (const CanvasGroup* g = parts.group; g && g->isActiveAndEnabled()) {
       if (g->ignoreParentGroups) state = {};
       state.alpha *= clamp01(g->alpha);
       state.interactable = state.interactable && g->interactable;
       state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
     }
     if (drawing)
-      for (Graphic* g : obj.getAll<Graphic>()) {
+      for (Graphic* g : parts.graphics) {
         if (!g->isActiveAndEnabled()) continue;
         const RectTransform* r = g->rect();
         if (!r) continue;
@@ -63,7 +108,7 @@ private:
             {g, r->screenCorners(), state.alpha, state.blocksRaycasts, layer.sortOrder, clip});
       }
     // After the object's own widgets: a mask cuts what lies under it, not itself.
-    for (const RectMask* m : obj.getAll<RectMask>())
+    for (const RectMask* m : parts.masks)
       if (std::optional<Rect> r = m->clipRect()) clip = narrowClip(clip, *r);
     // Copy: a layout pass never changes the hierarchy, but keep the walk safe if a caller does.
     const std::vector<SceneObject*> children = obj.children();
@@ -76,6 +121,7 @@ private:
 std::vector<WidgetEntry> layOutWidgets(World& world) {
   EventSystem* es = EventSystem::of(world);
   if (!es) return {};
+  const RectTransform::LayoutPass pass; // nothing below resizes a rect
   Walker w;
   for (Canvas* c : es->canvases())
     if (c->object().activeInHierarchy() && c->isRoot())

@@ -1,6 +1,7 @@
 // Finding objects and behaviours: by name, by path, by tag, by type, in children and parents.
 #include "CoreTestKit.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace lp;
@@ -69,6 +70,27 @@ TEST_F(Finding, byTagGivesTheFirstActiveInCreationOrder) {
   EXPECT_TRUE(world.findAllWithTag("Player").empty());
   EXPECT_TRUE(cp3->compareTag("CP"));
   EXPECT_EQ(world.findWithTag("Untagged"), menuCanvas) << "objects start untagged";
+}
+
+TEST_F(Finding, byTagFollowsRetaggingAndDestructionInCreationOrder) {
+  // Tagged in the opposite order to their creation: creation order still decides.
+  cp3->setTag("Goal");
+  cp2->setTag("Goal");
+  EXPECT_EQ(world.findAllWithTag("Goal"), (std::vector<SceneObject*>{cp2, cp3}));
+  EXPECT_TRUE(world.findAllWithTag("CP").empty()) << "cp1, the one left, is inactive";
+  cp1->setActive(true);
+  EXPECT_EQ(world.findWithTag("CP"), cp1);
+  cp2->setTag("Untagged");
+  EXPECT_EQ(world.findWithTag("Goal"), cp3);
+  const std::vector<SceneObject*> untagged = world.findAllWithTag("Untagged");
+  EXPECT_NE(std::find(untagged.begin(), untagged.end(), cp2), untagged.end());
+  cp3->destroy();
+  EXPECT_EQ(world.findWithTag("Goal"), cp3) << "found until the end of the frame";
+  world.frame(0.02f);
+  EXPECT_EQ(world.findWithTag("Goal"), nullptr);
+  SceneObject* late = world.createObject("Late");
+  late->setTag("Goal");
+  EXPECT_EQ(world.findWithTag("Goal"), late);
 }
 
 TEST_F(Finding, behaviourByTypeSkipsInactiveObjectsUnlessAsked) {

@@ -3,6 +3,7 @@
 #include "CoreTestKit.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,3 +272,83 @@ TEST_F(Transforms, positionThatIsNotANumberIsIgnored) {
 }
 
 } // namespace
+
+TEST_F(Transforms, keptWorldRotationAndScaleFollowEveryChangeUpTheChain) {
+  SceneObject* street = place(world, "Street", {{0, 0, 0}, {0, 90, 0}, {2, 2, 2}});
+  SceneObject* car = place(world, "Car", {{1, 0, 0}, {0, 0, 0}, {1, 3, 1}}, street);
+  SceneObject* seat = place(world, "Seat", {{0, 0, 1}}, car);
+  // Read once, so the kept values are in place before each change.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 euler;
+    Vec3 scale;
+  };
+  const std::vector<Case> cases{
+      {"as built", [] {}, {0, 90, 0}, {2, 6, 2}},
+      {"the root turns",
+       [&] {
+         street->setLocalEulerAngles({0, 0, 0});
+       },
+       {0, 0, 0},
+       {2, 6, 2}},
+      {"the middle turns",
+       [&] {
+         car->setLocalEulerAngles({0, -30, 0});
+       },
+       {0, -30, 0},
+       {2, 6, 2}},
+      {"the root scales",
+       [&] {
+         street->setLocalScale({1, 1, 1});
+       },
+       {0, -30, 0},
+       {1, 3, 1}},
+      {"the seat moves to the root", [&] { seat->setParent(nullptr, false); }, {0, 0, 0}, {1, 1, 1}},
+      {"and back under the car", [&] { seat->setParent(car, false); }, {0, -30, 0}, {1, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_TRUE(sameTurn(seat->rotation(), fromEuler(c.euler)));
+    EXPECT_TRUE(near(seat->lossyScale(), c.scale));
+    EXPECT_TRUE(near(seat->forward(), fromEuler(c.euler) * kForward));
+  }
+}
+
+TEST_F(Transforms, aWatchedObjectIsHeardOnceEachTimeItLeavesASettledPose) {
+  struct Counter final : MoveListener {
+    std::vector<std::string> moved;
+    void objectMoved(SceneObject& o) override { moved.push_back(o.name()); }
+  } counter;
+  world.addMoveListener(counter);
+  SceneObject* parent = place(world, "Parent", {});
+  SceneObject* watched = place(world, "Watched", {}, parent);
+  SceneObject* other = place(world, "Other", {}, parent);
+  watched->watchMoves(true);
+  (void)watched->localToWorld();
+  (void)other->localToWorld();
+
+  const uint64_t version = world.transformVersion();
+  parent->setLocalPosition({1, 0, 0});
+  parent->setLocalPosition({2, 0, 0}); // not settled in between: no second call
+  EXPECT_EQ(counter.moved, std::vector<std::string>{"Watched"});
+  EXPECT_GT(world.transformVersion(), version);
+
+  // Only a read of its own pose settles it: then the next change is heard again.
+  EXPECT_TRUE(near(Vec3(watched->localToWorld()[3]), {2, 0, 0}));
+  watched->setLocalScale({2, 2, 2});
+  EXPECT_EQ(counter.moved.size(), 2u);
+
+  const uint64_t hierarchy = world.hierarchyVersion();
+  (void)watched->localToWorld();
+  watched->setParent(nullptr);
+  EXPECT_EQ(counter.moved.size(), 3u);
+  EXPECT_GT(world.hierarchyVersion(), hierarchy);
+
+  watched->watchMoves(false);
+  (void)watched->localToWorld();
+  watched->setLocalPosition({5, 5, 5});
+  EXPECT_EQ(counter.moved.size(), 3u);
+  world.removeMoveListener(counter);
+}

@@ -1,3 +1,4 @@
+#include "NavScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -24,11 +25,7 @@ struct Courtyard {
     if (withWall) box("Wall", {0, 1, 0}, {16, 2, 1});
   }
   BoxCollider* box(const std::string& name, Vec3 position, Vec3 size) {
-    SceneObject* o = world.createObject(name);
-    o->setPosition(position);
-    auto* b = o->addBehaviour<BoxCollider>();
-    b->size = size;
-    return b;
+    return test::staticBox(world, name, position, size);
   }
   NavAgent* agent(const std::string& name, Vec3 position) {
     SceneObject* o = world.createObject(name);

@@ -38,8 +38,10 @@ public:
   ~PrivateXServer() { stop(); }
 
   /// Starts the server, letting it pick a free display, and points DISPLAY at it; software GL is
-  /// asked for, as on the build machines. False with the reason in `why`.
-  bool start(std::string& why) {
+  /// asked for, as on the build machines. False with the reason in `why`. With `endWithLastClient` the
+  /// server also goes when its last client does, so a crashed test leaves nothing; a program that opens
+  /// and closes several windows in turn (a benchmark) keeps it until this object goes.
+  bool start(std::string& why, bool endWithLastClient = true) {
     if (!programOnPath("Xvfb")) {
       why = "Xvfb is not installed";
       return false;
@@ -55,9 +57,8 @@ public:
       // Its complaints about displays already taken while it looks for a free one are noise here.
       if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);
       std::string fd = std::to_string(fds[1]);
-      // -terminate: the server also goes when its last client does, so a crashed test leaves nothing.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-             "-terminate", static_cast<char*>(nullptr));
+             endWithLastClient ? "-terminate" : "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

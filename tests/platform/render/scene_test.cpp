@@ -225,6 +225,43 @@ TEST(Scene, theSunCastsShadowsOnTheGroundWhenAsked) {
   EXPECT_LT(colourDistance(pixel(img, cam->worldToScreen(inShadow, kScreen)), lit), 6);
 }
 
+TEST(Scene, aShadowMapKeptFromAStillFrameIsDrawnAgainWhenACasterChanges) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addShape(w, "Ground", PrimitiveShape::Plane, {0, 0, 0}, {12, 1, 12}, {0.8f, 0.8f, 0.8f, 1});
+  MeshRenderer* left = addShape(w, "Left", PrimitiveShape::Box, {-3, 2, 0}, {1, 4, 1}, {0.9f, 0.3f, 0.3f, 1});
+  MeshRenderer* right =
+      addShape(w, "Right", PrimitiveShape::Box, {3, 2, 0}, {1, 4, 1}, {0.3f, 0.3f, 0.9f, 1});
+  Camera* cam = addCamera(w, {0, 12, -12}, {0, 0, 0});
+  Light* sun = addSun(w, {45, 45, 0});
+  Vec3 dir = sun->direction();
+  // Where the shadow of a tower standing at x falls, far enough from its foot for the tower not to hide
+  // it; and a spot in the sun.
+  auto shadowOf = [&](float x) {
+    return Vec3(x, 0, 0) + Vec3(dir.x, 0, dir.z) * (2.0f / std::max(-dir.y, 0.1f)) * 0.9f;
+  };
+  const Vec3 sunny = -Vec3(dir.x, 0, dir.z) * 3.0f;
+  auto green = [&](const PixelImage& img, Vec3 p) { return pixel(img, cam->worldToScreen(p, kScreen)).g; };
+
+  PixelImage first = display->draw(w, kSize);
+  PixelImage still = display->draw(w, kSize); // nothing changed: the map from the first frame serves
+  for (float x : {-3.0f, 3.0f}) {
+    EXPECT_LT(green(still, shadowOf(x)) + 25, green(still, sunny)) << x;
+    EXPECT_EQ(green(still, shadowOf(x)), green(first, shadowOf(x))) << x;
+  }
+
+  right->castShadows = false;
+  PixelImage one = display->draw(w, kSize);
+  EXPECT_LT(green(one, shadowOf(-3)) + 25, green(one, sunny)) << "the left tower still casts";
+  EXPECT_GT(green(one, shadowOf(3)), green(still, shadowOf(3)) + 25) << "the right one no longer does";
+
+  right->castShadows = true;
+  left->object().setPosition({-1, 2, 0});
+  PixelImage moved = display->draw(w, kSize);
+  EXPECT_LT(green(moved, shadowOf(-1)) + 25, green(moved, sunny)) << "the shadow went with its tower";
+  EXPECT_LT(green(moved, shadowOf(3)) + 25, green(moved, sunny));
+}
+
 TEST(Scene, fogTintsFarThingsAndLeavesNearOnesAlone) {
   LP_REQUIRE_DISPLAY(display);
   World w;
