@@ -44,4 +44,21 @@ inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::Sc
   return on<HUD_PopupManager>(b, holder, field, "HUD_PopupManager");
 }
 
+/// The GameManager on `gm`, or the scene's live one when the designer left `gm` unset (a level file cannot
+/// name the HUD of the scene that holds it); nullptr (logged once) when there is neither.
+inline GameManager* gameOf(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (gm) return on<GameManager>(b, gm, "gm", "GameManager");
+  if (GameManager* live = GameManager::Instance.get()) return live;
+  designerError(b, "gm is not set and no GameManager has started");
+  return nullptr;
+}
+
+/// The HUD on `gm`, or the scene's live one when `gm` is unset.
+inline HUD_PopupManager* hudOf(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (gm) return hudOn(b, gm, "gm");
+  if (HUD_PopupManager* live = HUD_PopupManager::Instance.get()) return live;
+  designerError(b, "gm is not set and no HUD has started");
+  return nullptr;
+}
+
 } // namespace game::activity

@@ -41,13 +41,6 @@ void reportToSingleton(const lp::SceneBehaviour& b, bool success, std::string_vi
     g->onFail(reason);
 }
 
-HUD_PopupManager* liveHud(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
-  if (gm) return activity::hudOn(b, gm, "gm");
-  if (HUD_PopupManager* hud = HUD_PopupManager::Instance.get()) return hud;
-  designerError(b, "gm is not set and no HUD has started");
-  return nullptr;
-}
-
 } // namespace
 
 // ---- the patrol
@@ -278,7 +271,7 @@ void teacherview::describe(lp::TypeBuilder<teacherview>& t) {
 
 void teacherview::onTriggerEnter(lp::Collider& other) {
   if (!isPlayer(other.object())) return;
-  if (HUD_PopupManager* hud = liveHud(*this, gm)) hud->onhideControl();
+  if (HUD_PopupManager* hud = activity::hudOf(*this, gm)) hud->onhideControl();
   activity::setActive(*this, enemy, "enemy", false);
   startRoutine(caught());
 }
@@ -290,11 +283,8 @@ lp::TimedRoutine teacherview::caught() {
   co_await lp::wait::seconds(kSceneTime);
   activity::setActive(*this, caughtscene, "caughtscene", false);
   activity::setActive(*this, player, "player", true);
-  if (HUD_PopupManager* hud = liveHud(*this, gm)) hud->onshowcontrol();
-  if (gm)
-    activity::reportFailure(*this, gm, kCaught);
-  else
-    reportToSingleton(*this, false, kCaught);
+  if (HUD_PopupManager* hud = activity::hudOf(*this, gm)) hud->onshowcontrol();
+  if (GameManager* g = activity::gameOf(*this, gm)) g->onFail(kCaught);
 }
 
 // ---- teacheranim
