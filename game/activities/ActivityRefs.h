@@ -6,7 +6,9 @@
 #include "game/level/DesignerError.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD_PopupManager.h"
+#include "game/level/LevelManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 
 #include <string>
 #include <string_view>
@@ -59,6 +61,26 @@ inline HUD_PopupManager* hudOf(const lp::SceneBehaviour& b, const lp::Ref<lp::Sc
   if (HUD_PopupManager* live = HUD_PopupManager::Instance.get()) return live;
   designerError(b, "gm is not set and no HUD has started");
   return nullptr;
+}
+
+/// Completes the current objective when it is `name`, through the running LevelManager.
+inline void completeTask(const lp::SceneBehaviour& b, const std::string& name) {
+  if (LevelManager* lm = LevelManager::instance.get())
+    lm->TaskCompleted(name);
+  else
+    designerError(b, "no LevelManager has started; objective \"" + name + "\" is not reported");
+}
+
+/// The HUD of the running level, reached through its LevelManager's GameManager; nullptr without one.
+inline HUD_PopupManager* levelHud() {
+  LevelManager* lm = LevelManager::instance.get();
+  if (!lm || !lm->gameManager) return nullptr;
+  return lm->gameManager->hudPopupManager.get();
+}
+
+inline void setInteractable(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button, std::string_view field,
+                            bool on) {
+  if (present(b, button, field)) button->setInteractable(on);
 }
 
 } // namespace game::activity
