@@ -193,10 +193,11 @@ void inventory::takeInHand(const Item& item, lp::Ref<lp::SceneObject> inventory:
   if (!entry || !entry->interactable()) return;
   setPaused(false);
   putAllAway();
-  activity::setActive(*this, maintorch, "maintorch", false);
+  // A level played without the torch, or with only part of the chain, leaves those unset.
+  if (maintorch) maintorch->setActive(false);
   activity::setActive(*this, this->*item.hand, "the item in hand", true);
   activity::setActive(*this, inventrypanel, "inventrypanel", false);
-  if (next) activity::setActive(*this, this->*next, "the next item of the chain", true);
+  if (next && this->*next) (this->*next)->setActive(true);
 }
 
 constexpr inventory::Item kKey{&I::key1, &I::pickkey1btn, &I::keyinhand, &I::Key1btn, "1"};
