@@ -249,6 +249,7 @@ void teachercaught11::moveToRespawn() {
 void teachercaught11::onfailresume() {
   activity::setActive(*this, failcam, "failcam", false);
   activity::setActive(*this, fAILSOUND, "fAILSOUND", false);
+  if (GameManager* g = GameManager::Instance.get()) g->dropPendingFailure();
   if (HUD_PopupManager* hud = HUD_PopupManager::Instance.get()) {
     if (hud->LevelFailPopup) hud->LevelFailPopup->setActive(false);
     if (hud->PopCanvas) hud->PopCanvas->setEnabled(false);

@@ -89,13 +89,15 @@ void GameManager::onSuccess() {
 
 void GameManager::onFail() { onFail({}); }
 
+void GameManager::dropPendingFailure() { stopRoutine(kFailureRoutine); }
+
 void GameManager::onFail(std::string_view reason) {
   failReason = std::string(reason);
   if (!xyz) {
     if (AdManager* ads = AdManager::live(*this)) ads->Show_Interstitial();
     xyz = true;
   }
-  startRoutine(failure());
+  startNamedRoutine(kFailureRoutine, failure());
 }
 
 int GameManager::starsFor(bool isTimeTrial, float t) {

@@ -233,6 +233,23 @@ TEST(Sneaking, continuingAfterACatchClosesTheFailPanelAndPlaysOnFromTheRespawnPo
   EXPECT_EQ(yard.world.time().timeScale, 1);
 }
 
+TEST(Sneaking, continuingStraightAfterTheCatchKeepsTheFailPopupFromComingBackLater) {
+  Yard<game::teachercaught11> yard;
+  yard.world.prefs().setInt("clowns", 2);
+  lp::SceneObject* respawn = yard.world.createObject("Respawn");
+  respawn->setPosition({0, 0, 18});
+  yard.watcher->playerrespwanposition = respawn;
+  yard.startPlay();
+  yard.placePlayer(1, kTowards);
+  yard.world.frame(0.02f);
+  ASSERT_TRUE(yard.reported());
+  yard.run(0.5f, 0.05f);
+  yard.watcher->onfailresume();
+  yard.run(3, 0.05f);
+  EXPECT_FALSE(yard.failPopup()) << "the popup of the catch does not come up over the game";
+  EXPECT_TRUE(LevelScene::drawing(yard.hud->HUD));
+}
+
 TEST(Sneaking, theDetentionRoomStaysFrozenFromTheOkButtonUntilItIsPressed) {
   Yard<game::teachercaught11> yard;
   yard.world.prefs().setInt("clowns", 2);
