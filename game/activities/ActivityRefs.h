@@ -78,8 +78,8 @@ inline HUD_PopupManager* levelHud() {
   return lm->gameManager->hudPopupManager.get();
 }
 
-inline void setInteractable(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button, std::string_view field,
-                            bool on) {
+inline void setInteractable(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button,
+                            std::string_view field, bool on) {
   if (present(b, button, field)) button->setInteractable(on);
 }
 

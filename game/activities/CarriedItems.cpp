@@ -206,8 +206,8 @@ constexpr inventory::Item kAxe{&I::axe, &I::axepickbutn, &I::axeinhand, &I::axep
 constexpr inventory::Item kFirstAid{&I::firsaidbox, &I::firstaidpickbtnn, &I::firstaidinhandd,
                                     &I::firstaidpanelbtn, "7"};
 constexpr inventory::Item kFuse{&I::fuse, &I::fusepickbtn, &I::fuseinhand, &I::fusepanelbtn, "9"};
-constexpr inventory::Item kBowl{&I::bloodbowl, &I::bloodbowlpikbtn, &I::bloodbowlinhand, &I::bloodbowlpanelinhand,
-                                "11"};
+constexpr inventory::Item kBowl{&I::bloodbowl, &I::bloodbowlpikbtn, &I::bloodbowlinhand,
+                                &I::bloodbowlpanelinhand, "11"};
 
 void inventory::key1pick() { pick(kKey); }
 void inventory::spearpicking() { pick(kSpear); }
@@ -253,7 +253,8 @@ lp::TimedRoutine inventory::playcutscene() {
   if (lm && lm->PlayerCamera) lm->PlayerCamera->setActive(false);
   co_await lp::wait::seconds(static_cast<float>(waittime));
   activity::setActive(*this, ingamecutscene, "ingamecutscene", false);
-  if (LevelManager* now = LevelManager::instance.get(); now && now->PlayerCamera) now->PlayerCamera->setActive(true);
+  if (LevelManager* now = LevelManager::instance.get(); now && now->PlayerCamera)
+    now->PlayerCamera->setActive(true);
   if (HUD_PopupManager* hud = activity::levelHud()) hud->onshowcontrol();
 }
 

@@ -30,7 +30,8 @@ void setTrigger(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& obj
   if (lp::AnimationController* a = animatorOf(b, obj, field)) a->setTrigger(trigger);
 }
 
-void showButton(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button, std::string_view field, bool on) {
+void showButton(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button, std::string_view field,
+                bool on) {
   if (present(b, button, field)) button->object().setActive(on);
 }
 
@@ -372,7 +373,8 @@ bool GarageDoorController::counts(const lp::Collider& other) {
     if (lp::SceneObject* o = world().findWithTag("LevelManager")) LM = o->get<LevelManager>();
   if (!LM) return false;
   const bool onFoot = LM->PlayerCurrentState == static_cast<int>(PlayerState::onFoot);
-  return (other.object().compareTag("Player") && onFoot) || (other.object().compareTag("PlayerVehicle") && !onFoot);
+  return (other.object().compareTag("Player") && onFoot) ||
+         (other.object().compareTag("PlayerVehicle") && !onFoot);
 }
 
 void GarageDoorController::onTriggerEnter(lp::Collider& other) {
@@ -449,7 +451,8 @@ void elevator::start() {
 
 void elevator::update() {
   if (!uppos) return;
-  object().setPosition(lp::moveTowards(object().position(), uppos->position(), kSpeed * world().time().deltaTime));
+  object().setPosition(
+      lp::moveTowards(object().position(), uppos->position(), kSpeed * world().time().deltaTime));
 }
 
 LP_REGISTER(lockeddoor);

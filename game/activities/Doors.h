@@ -125,8 +125,8 @@ private:
 class doorbreakcrowbarr final : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> dumdoor;
-  lp::Ref<lp::SceneObject> player; ///< the player figure, with its AnimationController
-  lp::Ref<lp::SceneObject> gm;     ///< carries the HUD_PopupManager; unset: the live one
+  lp::Ref<lp::SceneObject> player;         ///< the player figure, with its AnimationController
+  lp::Ref<lp::SceneObject> gm;             ///< carries the HUD_PopupManager; unset: the live one
   lp::Ref<lp::SceneObject> chasecarsystem; ///< the smash screen
   lp::Ref<lp::SceneObject> sysobj;
   lp::Ref<lp::SceneObject> attackbtn;

@@ -211,7 +211,8 @@ void pedofilesidentify::onTriggerExit(lp::Collider& other) {
 
 void pedofilesidentify::rightbtn() {
   activity::setActive(*this, moralimage, "moralimage", true);
-  if (LevelManager* lm = LevelManager::instance.get(); lm && lm->EventCamera) lm->EventCamera->setActive(true);
+  if (LevelManager* lm = LevelManager::instance.get(); lm && lm->EventCamera)
+    lm->EventCamera->setActive(true);
   if (GameManager* g = GameManager::Instance.get()) g->onSuccess();
 }
 

@@ -192,9 +192,12 @@ void teachercaught11::describe(lp::TypeBuilder<teachercaught11>& t) {
 
 int teachercaught11::catchRadius(int difficulty) {
   switch (difficulty) {
-  case selectmode::kMedium: return 4;
-  case selectmode::kDifficult: return 5;
-  default: return 2;
+  case selectmode::kMedium:
+    return 4;
+  case selectmode::kDifficult:
+    return 5;
+  default:
+    return 2;
   }
 }
 
@@ -357,7 +360,8 @@ void catchplayer::update() {
   activity::setActive(*this, moral, "moral", true);
   reportToSingleton(*this, true);
   if (Mask) Mask->setFillAmount(1);
-  if (LevelManager* lm = LevelManager::instance.get(); lm && lm->EventCamera) lm->EventCamera->setActive(true);
+  if (LevelManager* lm = LevelManager::instance.get(); lm && lm->EventCamera)
+    lm->EventCamera->setActive(true);
   if (!d) {
     if (present(*this, AM, "AM")) AM->PlaySound(AM->Win);
     d = true;

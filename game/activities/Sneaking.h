@@ -29,9 +29,9 @@ class WatcherPatrol : public lp::SceneBehaviour {
 public:
   // ---- designer data ----
   lp::Ref<lp::SceneObject> teacher;
-  lp::Ref<lp::SceneObject> mplayer;                ///< the player; unset: the object tagged "Player"
-  lp::Ref<lp::SceneObject> fAILSOUND;              ///< switched off at the catch
-  std::vector<lp::Ref<lp::SceneObject>> points;    ///< the patrol waypoints
+  lp::Ref<lp::SceneObject> mplayer;             ///< the player; unset: the object tagged "Player"
+  lp::Ref<lp::SceneObject> fAILSOUND;           ///< switched off at the catch
+  std::vector<lp::Ref<lp::SceneObject>> points; ///< the patrol waypoints
   int destPoint = 0;
   bool MoveToStart = false; ///< advance destPoint after each leg, wrapping to 0
   bool isRandom = false;    ///< draw the waypoint instead (never the last one)
@@ -46,7 +46,7 @@ public:
 
   static constexpr float kLegWait = 4;
   static constexpr float kArrived = 0.5f;
-  static constexpr float kTurnRate = 15;  ///< radians per second
+  static constexpr float kTurnRate = 15;   ///< radians per second
   static constexpr float kFollowSpeed = 1; ///< metres per second
   static constexpr float kNear = 2;
 

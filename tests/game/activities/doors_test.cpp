@@ -15,7 +15,8 @@ namespace {
 
 /// A door controller with the given triggers, integers and extra states ("Closed" is the first).
 lp::AnimationController* doorAnimator(lp::SceneObject& o, std::vector<std::string> triggers,
-                                      std::vector<std::string> ints = {}, std::vector<std::string> states = {}) {
+                                      std::vector<std::string> ints = {},
+                                      std::vector<std::string> states = {}) {
   auto* anim = o.addBehaviour<lp::AnimationController>();
   lp::AnimationDescription d;
   for (std::string& name : triggers) d.parameters.push_back({std::move(name), lp::ParameterKind::Trigger, 0});

@@ -58,8 +58,8 @@ struct House : ActivityLevel {
         &game::inventory::firstaidinhandd, &game::inventory::firstaidpanelbtn);
     add("fuse", &game::inventory::fuse, &game::inventory::fusepickbtn, &game::inventory::fuseinhand,
         &game::inventory::fusepanelbtn);
-    add("bowl", &game::inventory::bloodbowl, &game::inventory::bloodbowlpikbtn, &game::inventory::bloodbowlinhand,
-        &game::inventory::bloodbowlpanelinhand);
+    add("bowl", &game::inventory::bloodbowl, &game::inventory::bloodbowlpikbtn,
+        &game::inventory::bloodbowlinhand, &game::inventory::bloodbowlpanelinhand);
     holder->setActive(true);
     world.frame(0.02f);
   }

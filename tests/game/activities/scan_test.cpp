@@ -17,7 +17,8 @@ template <class T>
 struct ScanRig {
   ActivityLevel& level;
   BarPanel screen;
-  lp::SceneObject *station = nullptr, *camera = nullptr, *nav = nullptr, *display = nullptr, *figure = nullptr;
+  lp::SceneObject *station = nullptr, *camera = nullptr, *nav = nullptr, *display = nullptr,
+                  *figure = nullptr;
   lp::Button *scanButton = nullptr, *clearButton = nullptr, *rejectButton = nullptr;
   T* scanner = nullptr;
   lp::BoxCollider* playerBody = nullptr;
@@ -102,9 +103,15 @@ TEST(Scanning, eachScannerJudgesTheClearanceAndTheRejectionItsOwnWay) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"humanscan", false, GoesOn},    {"humanscan", true, Fails},    {"ff", false, GoesOn},
-      {"ff", true, Fails},             {"ff1", false, GoesOn},        {"ff1", true, Fails},
-      {"scancontrols2", false, Fails}, {"scancontrols2", true, Wins}, {"fw", false, Fails},
+      {"humanscan", false, GoesOn},
+      {"humanscan", true, Fails},
+      {"ff", false, GoesOn},
+      {"ff", true, Fails},
+      {"ff1", false, GoesOn},
+      {"ff1", true, Fails},
+      {"scancontrols2", false, Fails},
+      {"scancontrols2", true, Wins},
+      {"fw", false, Fails},
       {"fw", true, Wins},
   };
   for (const Case& c : cases) {
@@ -156,8 +163,8 @@ TEST(Scanning, eachScannerJudgesTheClearanceAndTheRejectionItsOwnWay) {
     EXPECT_EQ(level.unlocked(), c.outcome == Wins);
     EXPECT_EQ(level.failPopup(), c.outcome == Fails);
     if (c.outcome == Fails) {
-      EXPECT_EQ(level.hud->FailReason->text, c.reject ? "You turned away an innocent traveller"
-                                                      : "You let a dangerous bag through");
+      EXPECT_EQ(level.hud->FailReason->text,
+                c.reject ? "You turned away an innocent traveller" : "You let a dangerous bag through");
     }
   }
 }

@@ -60,7 +60,7 @@ struct Yard : ActivityLevel {
   }
 };
 
-constexpr lp::Vec3 kAway{0, 0, 1};   // the player's back to a watcher behind her at lower z
+constexpr lp::Vec3 kAway{0, 0, 1}; // the player's back to a watcher behind her at lower z
 constexpr lp::Vec3 kTowards{0, 0, -1};
 
 } // namespace
