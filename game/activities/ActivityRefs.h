@@ -6,7 +6,9 @@
 #include "game/level/DesignerError.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD_PopupManager.h"
+#include "game/level/LevelManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 
 #include <string>
 #include <string_view>
@@ -42,6 +44,43 @@ inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneOb
 inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
                                std::string_view field) {
   return on<HUD_PopupManager>(b, holder, field, "HUD_PopupManager");
+}
+
+/// The GameManager on `gm`, or the scene's live one when the designer left `gm` unset (a level file cannot
+/// name the HUD of the scene that holds it); nullptr (logged once) when there is neither.
+inline GameManager* gameOf(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (gm) return on<GameManager>(b, gm, "gm", "GameManager");
+  if (GameManager* live = GameManager::Instance.get()) return live;
+  designerError(b, "gm is not set and no GameManager has started");
+  return nullptr;
+}
+
+/// The HUD on `gm`, or the scene's live one when `gm` is unset.
+inline HUD_PopupManager* hudOf(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (gm) return hudOn(b, gm, "gm");
+  if (HUD_PopupManager* live = HUD_PopupManager::Instance.get()) return live;
+  designerError(b, "gm is not set and no HUD has started");
+  return nullptr;
+}
+
+/// Completes the current objective when it is `name`, through the running LevelManager.
+inline void completeTask(const lp::SceneBehaviour& b, const std::string& name) {
+  if (LevelManager* lm = LevelManager::instance.get())
+    lm->TaskCompleted(name);
+  else
+    designerError(b, "no LevelManager has started; objective \"" + name + "\" is not reported");
+}
+
+/// The HUD of the running level, reached through its LevelManager's GameManager; nullptr without one.
+inline HUD_PopupManager* levelHud() {
+  LevelManager* lm = LevelManager::instance.get();
+  if (!lm || !lm->gameManager) return nullptr;
+  return lm->gameManager->hudPopupManager.get();
+}
+
+inline void setInteractable(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button,
+                            std::string_view field, bool on) {
+  if (present(b, button, field)) button->setInteractable(on);
 }
 
 } // namespace game::activity

@@ -92,6 +92,12 @@ void GameManager::onSuccess() {
 
 void GameManager::onFail() { onFail({}); }
 
+void GameManager::dropPendingFailure() {
+  stopRoutine(kFailureRoutine);
+  // The stopped routines never reach their count-down: a continued level has no popup pending.
+  m_failuresPending = 0;
+}
+
 void GameManager::onFail(std::string_view reason) {
   failReason = std::string(reason);
   // Activities that keep reporting a failure every frame must not restart the sound each frame; a new
@@ -105,7 +111,7 @@ void GameManager::onFail(std::string_view reason) {
     if (AdManager* ads = AdManager::live(*this)) ads->Show_Interstitial();
     xyz = true;
   }
-  startRoutine(failure());
+  startNamedRoutine(kFailureRoutine, failure());
 }
 
 int GameManager::starsFor(bool isTimeTrial, float t) {

@@ -47,6 +47,9 @@ public:
   void onFail();
   /// A failure that says why ("Time is up", "You were caught"): the fail popup shows the reason.
   void onFail(std::string_view reason);
+  /// Calls off the fail popups still waiting to come up: a level that lets the player continue after a
+  /// failure closes the popup at once, and one still pending must not come back over the game.
+  void dropPendingFailure();
 
   // ---- buttons ----
   void StartOK();
@@ -80,6 +83,7 @@ private:
   void setDrag(const lp::Ref<lp::SceneObject>& car, float drag);
   void setActive(const lp::Ref<lp::SceneObject>& obj, bool active);
 
+  static constexpr std::string_view kFailureRoutine = "failure";
   bool m_successStarted = false;
   int m_failuresPending = 0; ///< failure routines waiting to show their popup
   double m_loseSoundAt = -1; ///< when the lose sound last started, in scaled seconds

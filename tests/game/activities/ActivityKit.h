@@ -18,7 +18,7 @@ namespace activitytest {
 /// A level already running its first frames, with helpers to read how it ended.
 class ActivityLevel : public leveltest::LevelScene {
 public:
-  ActivityLevel() { world.frame(0.02f); }
+  explicit ActivityLevel(const leveltest::LevelConfig& config = {}) : LevelScene(config) { world.frame(0.02f); }
 
   /// Success unlocked the next level (level 1 is the one played).
   [[nodiscard]] bool unlocked() { return world.prefs().getInt("openlevel", 0) >= 2; }

@@ -363,3 +363,16 @@ TEST(Outcome, aLaterFailureReplacesTheReasonShown) {
   level.run(2.1f);
   EXPECT_EQ(level.hud->FailReason->text, "Level failed");
 }
+
+TEST(Outcome, aContinueThatDropsThePendingFailureLeavesNoOutcomeShowing) {
+  LevelScene level;
+  level.startPlay();
+  level.gm->onFail("You were caught");
+  level.run(0.5f);
+  EXPECT_TRUE(level.gm->outcomeShowing()) << "the popup is on its way";
+  level.gm->dropPendingFailure();
+  EXPECT_FALSE(level.gm->outcomeShowing()) << "the controls may come back at once";
+  level.run(2.5f);
+  EXPECT_FALSE(LevelScene::active(level.hud->LevelFailPopup));
+  EXPECT_FALSE(level.gm->outcomeShowing());
+}
