@@ -8,6 +8,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD_PopupManager.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 
 #include <string>
@@ -66,6 +67,12 @@ inline void playState(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject
                       std::string_view field, std::string_view state) {
   if (auto* animator = on<lp::AnimationController>(b, holder, field, "AnimationController"))
     animator->play(state);
+}
+
+/// Plays the audio source of `field` from the start.
+inline void play(const lp::SceneBehaviour& b, const lp::Ref<lp::AudioSource>& source,
+                 std::string_view field) {
+  if (present(b, source, field)) source->play();
 }
 
 /// The level's HUD through its shared instance; a scene without one is a designer error.

@@ -30,7 +30,8 @@ void hidePlayerControls(const lp::SceneBehaviour& b) {
   if (HUD_PopupManager* hud = activity::liveHud(b)) hud->onhideControl();
 }
 
-void playSlot(const lp::SceneBehaviour& b, const lp::Ref<AudioManager>& am, lp::SoundClip AudioManager::*slot) {
+void playSlot(const lp::SceneBehaviour& b, const lp::Ref<AudioManager>& am,
+              lp::SoundClip AudioManager::*slot) {
   if (present(b, am, "AM")) am->PlaySound((*am).*slot);
 }
 

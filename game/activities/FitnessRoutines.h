@@ -31,10 +31,10 @@ class forcePT : public lp::SceneBehaviour {
 public:
   // ---- designer data ----
   std::vector<lp::Ref<lp::AnimationController>> anim; ///< one per trainee
-  std::vector<lp::Ref<lp::Button>> btns; ///< 0 sit-ups, 1 push-ups, 2 circles, 3 belly exercise
+  std::vector<lp::Ref<lp::Button>> btns;              ///< 0 sit-ups, 1 push-ups, 2 circles, 3 belly exercise
   lp::Ref<lp::Text> score;
-  lp::Ref<lp::SceneObject> GM;       ///< carries the level's GameManager
-  lp::Ref<lp::SceneObject> btnsss;   ///< the exercise button panel
+  lp::Ref<lp::SceneObject> GM;        ///< carries the level's GameManager
+  lp::Ref<lp::SceneObject> btnsss;    ///< the exercise button panel
   lp::Ref<lp::SceneObject> controlss; ///< the player control panel
 
   // ---- run-time state ----

@@ -14,6 +14,7 @@ void ActivityObjective::describe(lp::TypeBuilder<ActivityObjective>& t) {
       .field("thenShow", &ActivityObjective::thenShow)
       .field("thenHide", &ActivityObjective::thenHide)
       .field("hideControls", &ActivityObjective::hideControls)
+      .field("showControls", &ActivityObjective::showControls)
       .op("completed", &ActivityObjective::completed);
 }
 
@@ -37,6 +38,7 @@ void ActivityObjective::completed() {
     if (o) o->setActive(false);
   for (const lp::Ref<lp::SceneObject>& o : thenShow)
     if (o) o->setActive(true);
+  if (showControls && HUD_PopupManager::Instance) HUD_PopupManager::Instance->onshowcontrol();
   lm->TaskCompleted(ObjectiveName);
 }
 

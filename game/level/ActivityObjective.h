@@ -24,7 +24,8 @@ public:
   std::string triggerTag;    ///< a body with this tag entering the volume completes it; empty for none
   std::vector<lp::Ref<lp::SceneObject>> thenShow; ///< the next step's objects, shown on completion
   std::vector<lp::Ref<lp::SceneObject>> thenHide; ///< this step's objects, hidden on completion
-  bool hideControls = false; ///< puts the player's controls away when the step starts
+  bool hideControls = false;                      ///< puts the player's controls away when the step starts
+  bool showControls = false; ///< gives the player's controls back on completion, for a walk to the next step
 
   static void describe(lp::TypeBuilder<ActivityObjective>& t);
 

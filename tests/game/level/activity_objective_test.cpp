@@ -93,7 +93,7 @@ TEST(ActivityObjective, onlyABodyWithItsTagEnteringTheVolumeCompletesIt) {
   EXPECT_EQ(level.lm->ObjectiveCompleted, 1);
 }
 
-TEST(ActivityObjective, aStepThatPutsTheControlsAwayDoesSoWhenItStarts) {
+TEST(ActivityObjective, aStepPutsTheControlsAwayWhenItStartsAndGivesThemBackWhenDone) {
   LevelScene level(twoSteps());
   level.startPlay();
   ASSERT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
@@ -105,4 +105,11 @@ TEST(ActivityObjective, aStepThatPutsTheControlsAwayDoesSoWhenItStarts) {
   holder->setActive(true);
   level.run(0.2f);
   EXPECT_FALSE(LevelScene::drawing(level.hud->PlayerControls));
+
+  // A step that leads to a walk gives them back when it is done.
+  auto* walkOn = level.world.createObject("WalkOn")->addBehaviour<game::ActivityObjective>();
+  walkOn->ObjectiveName = "push";
+  walkOn->showControls = true;
+  walkOn->completed();
+  EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
 }
