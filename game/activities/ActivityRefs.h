@@ -62,7 +62,8 @@ inline void setTrigger(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObjec
     animator->setTrigger(name);
 }
 
-/// Plays the state `state` on the AnimationController of the object of `field`.
+/// Plays the state `state` on the AnimationController of the object of `field` (from its start, unless it
+/// is already playing).
 inline void playState(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
                       std::string_view field, std::string_view state) {
   if (auto* animator = on<lp::AnimationController>(b, holder, field, "AnimationController"))
