@@ -346,3 +346,24 @@ TEST(FightCombo, theShippedBodysBlowsSwitchTheHitBoxesAtTheirFramesAndChainOnAFo
   EXPECT_EQ(f->combostep, 0) << "the chain ends and the combo is ready again";
   EXPECT_EQ(lp::Log::countSince(0, "has no receiver"), 0u);
 }
+
+TEST(FightCombo, theShippedBodysHitBoxesSwitchedOnInsideAnOpponentsVolumeCountAsHits) {
+  lp::Log::reset();
+  lp::Log::setQuiet(true);
+  lp::World w;
+  lp::installPhysics(w);
+  lp::installSceneFiles(w);
+  lp::SceneObject* body = w.instantiate("player/body");
+  ASSERT_TRUE(body);
+  lp::SceneObject* bully = w.createObject("Bully");
+  bully->setPosition({0, 1, 0.3f});
+  auto* volume = bully->addBehaviour<lp::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = {2, 2, 2}; // wide enough to hold both fists through the whole double hook
+  auto* health = bully->addBehaviour<game::enemyheath>();
+  health->enemy = bully;
+  for (int i = 0; i < 5; ++i) w.frame(0.02f);
+  body->get<game::fight>()->fightbtn();
+  for (int i = 0; i < 45; ++i) w.frame(0.02f);
+  EXPECT_EQ(health->count, 8) << "two hooks, each switching on the four boxes inside the volume";
+}
