@@ -301,13 +301,27 @@ TEST(KneeTrap, anIntruderSpringsTheTrapAndTheLevelIsWonThreeSecondsLater) {
   EXPECT_TRUE(level.reported());
 }
 
+namespace {
+
+/// The player's body as the game ships it, in a world with physics.
+struct ShippedBody {
+  lp::World world;
+  lp::SceneObject* body = nullptr;
+  ShippedBody() {
+    lp::Log::reset();
+    lp::Log::setQuiet(true);
+    lp::installPhysics(world);
+    lp::installSceneFiles(world);
+    body = world.instantiate("player/body");
+  }
+};
+
+} // namespace
+
 TEST(FightCombo, theShippedBodysBlowsSwitchTheHitBoxesAtTheirFramesAndChainOnAFollowUpPress) {
-  lp::Log::reset();
-  lp::Log::setQuiet(true);
-  lp::World w;
-  lp::installPhysics(w);
-  lp::installSceneFiles(w);
-  lp::SceneObject* body = w.instantiate("player/body");
+  ShippedBody shipped;
+  lp::World& w = shipped.world;
+  lp::SceneObject* body = shipped.body;
   ASSERT_TRUE(body);
   auto* f = body->get<game::fight>();
   ASSERT_TRUE(f);
@@ -348,12 +362,9 @@ TEST(FightCombo, theShippedBodysBlowsSwitchTheHitBoxesAtTheirFramesAndChainOnAFo
 }
 
 TEST(FightCombo, theShippedBodysHitBoxesSwitchedOnInsideAnOpponentsVolumeCountAsHits) {
-  lp::Log::reset();
-  lp::Log::setQuiet(true);
-  lp::World w;
-  lp::installPhysics(w);
-  lp::installSceneFiles(w);
-  lp::SceneObject* body = w.instantiate("player/body");
+  ShippedBody shipped;
+  lp::World& w = shipped.world;
+  lp::SceneObject* body = shipped.body;
   ASSERT_TRUE(body);
   lp::SceneObject* bully = w.createObject("Bully");
   bully->setPosition({0, 1, 0.3f});
