@@ -249,6 +249,14 @@ def water_spray_loop(rng):
     return looped_noise(2.0, rng, smooth=0.35, high_pass=0.9)
 
 
+def shaver_buzz(rng):
+    buf = silence(0.3)
+    tone(buf, 0.0, 0.27, 118, 0.45, SAW, attack=0.005, release=0.02)
+    tone(buf, 0.0, 0.27, 236, 0.2, SQUARE, attack=0.005, release=0.02)
+    noise_burst(buf, rng, 0, 0.27, 0.12, smooth=0.3, decay=0.3)
+    return buf
+
+
 def door_open(rng):
     buf = silence(0.9)
     # The creak: a buzzy tone whose pitch wanders as the hinge turns.
@@ -342,6 +350,7 @@ SOUNDS = {
     "punch_hit": (punch_hit, 0.25, False),
     "water_spray_loop": (water_spray_loop, 2.0, True),
     "door_open": (door_open, 0.9, False),
+    "shaver_buzz": (shaver_buzz, 0.3, False),
     "beep": (beep, 0.2, False),
     "countdown_tick": (countdown_tick, 0.08, False),
     "menu_music_loop": (MENU_MUSIC, MENU_SECONDS, True),

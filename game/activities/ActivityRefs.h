@@ -3,10 +3,13 @@
 // GameManager or HUD through the object that carries it. A missing reference is a designer error: it is
 // logged once, naming the object and the field, and the step is skipped.
 
+#include "game/level/ActivityObjective.h"
 #include "game/level/DesignerError.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD_PopupManager.h"
 #include "game/level/LevelManager.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
@@ -31,18 +34,26 @@ T* on(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder, std::
   return nullptr;
 }
 
+/// Wins the level, or completes the objective when `gm` is one step of a longer level.
 inline void reportSuccess(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm) {
+  if (gm)
+    if (ActivityObjective* step = gm->get<ActivityObjective>()) return step->completed();
   if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onSuccess();
 }
 
 /// Fails the level; `reason` is what the fail popup tells the player ("Wrong code", "You were caught").
 inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& gm,
                           std::string_view reason = {}) {
+  if (gm)
+    if (ActivityObjective* step = gm->get<ActivityObjective>()) return step->failed(reason);
   if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onFail(reason);
 }
 
 inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
                                std::string_view field) {
+  // A step of a longer level has no HUD of its own: the level's one serves.
+  if (holder && holder->get<ActivityObjective>() && HUD_PopupManager::Instance)
+    return HUD_PopupManager::Instance.get();
   return on<HUD_PopupManager>(b, holder, field, "HUD_PopupManager");
 }
 
@@ -81,6 +92,34 @@ inline HUD_PopupManager* levelHud() {
 inline void setInteractable(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button,
                             std::string_view field, bool on) {
   if (present(b, button, field)) button->setInteractable(on);
+}
+
+/// Sets the animation trigger `name` on the AnimationController of the object of `field`.
+inline void setTrigger(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
+                       std::string_view field, std::string_view name) {
+  if (auto* animator = on<lp::AnimationController>(b, holder, field, "AnimationController"))
+    animator->setTrigger(name);
+}
+
+/// Plays the state `state` on the AnimationController of the object of `field` (from its start, unless it
+/// is already playing).
+inline void playState(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
+                      std::string_view field, std::string_view state) {
+  if (auto* animator = on<lp::AnimationController>(b, holder, field, "AnimationController"))
+    animator->play(state);
+}
+
+/// Plays the audio source of `field` from the start.
+inline void play(const lp::SceneBehaviour& b, const lp::Ref<lp::AudioSource>& source,
+                 std::string_view field) {
+  if (present(b, source, field)) source->play();
+}
+
+/// The level's HUD through its shared instance; a scene without one is a designer error.
+inline HUD_PopupManager* liveHud(const lp::SceneBehaviour& b) {
+  if (HUD_PopupManager* hud = HUD_PopupManager::Instance.get()) return hud;
+  designerError(b, "the scene has no HUD_PopupManager");
+  return nullptr;
 }
 
 } // namespace game::activity

@@ -37,11 +37,9 @@ void removeOneTuft(lp::World& world) {
   if (lp::SceneObject* tuft = world.findWithTag("hair")) tuft->setActive(false);
 }
 
-void play(const lp::SceneBehaviour& b, const lp::Ref<lp::AudioSource>& source, std::string_view field) {
-  if (present(b, source, field)) source->play();
-}
-
 } // namespace
+
+using activity::play;
 
 // ---- raycastforhairdye ------------------------------------------------------------------------------------
 

@@ -162,7 +162,7 @@ void tapcontrols::update() {
 // The bar stays on screen behind the failure popup.
 lp::TimedRoutine tapcontrols::failure() {
   co_await lp::wait::seconds(kFailDelay);
-  activity::reportFailure(*this, gm, kBarEmptied);
+  activity::reportFailure(*this, gm, "The castle crumbled");
   lp::log("asdasdasd");
 }
 

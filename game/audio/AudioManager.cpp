@@ -3,6 +3,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/DesignerError.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -24,6 +25,10 @@ void AudioManager::awake() { instance = this; }
 void AudioManager::PlaySound(const lp::SoundClip& ac) {
   if (ac.empty()) return;
   if (!present(*this, effectsSource, "effectsSource")) return;
+  const uint64_t frame = world().time().frameCount;
+  if (ac == m_lastClip && frame == m_lastFrame) return;
+  m_lastClip = ac;
+  m_lastFrame = frame;
   effectsSource->playOneShot(ac);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/audio/SoundClip.h"
 #include "platform/core/SceneBehaviour.h"
 
+#include <cstdint>
+
 namespace lp {
 class AudioSource;
 }
@@ -22,12 +24,18 @@ public:
 
   void awake() override;
 
-  /// Plays `ac` once over anything already playing; an empty slot plays nothing.
+  /// Plays `ac` once over anything already playing; an empty slot plays nothing. The same clip asked for
+  /// twice in one frame plays once: an activity that sounds its own win and then wins the level, which
+  /// sounds the win too, is heard once.
   void PlaySound(const lp::SoundClip& ac);
   /// Starts the level's music: `track`, or the music source's own clip when `track` is empty. The run's
   /// sound manager cross-fades to it from the menu music; a scene started without one plays it on the
   /// music source.
   void playLevelMusic(const lp::SoundClip& track);
+
+private:
+  lp::SoundClip m_lastClip;
+  uint64_t m_lastFrame = 0;
 };
 
 } // namespace game

@@ -193,7 +193,8 @@ TEST(TapExercises, eachActivityWinsOrLosesAtTheFrameAndTapRatesThatReachItsThres
     EXPECT_EQ(linesSince(mark, "asdasdasd"), 1u);
     if (c.outcome == Lose) {
       EXPECT_TRUE(level.failPopup());
-      EXPECT_EQ(level.hud->FailReason->text, "The bar ran empty") << "the popup says why";
+      EXPECT_EQ(level.hud->FailReason->text, castle ? "The castle crumbled" : "The bar ran empty")
+          << "the popup says why";
     }
   }
 }

@@ -177,6 +177,17 @@ TEST(Sound, effectSlotsOverlapAndAnEmptySlotIsSilent) {
   EXPECT_EQ(game::AudioManager::instance.get(), level.audio);
 }
 
+TEST(Sound, aSlotAskedForTwiceInOneFrameIsHeardOnceAndAgainInTheNextFrame) {
+  LevelScene level;
+  level.world.frame(0.05f);
+  level.audio->PlaySound(level.audio->Win); // the activity's own win ...
+  level.audio->PlaySound(level.audio->Win); // ... and the level's, in the same frame
+  EXPECT_EQ(level.played("win"), 1u);
+  level.world.frame(0.05f);
+  level.audio->PlaySound(level.audio->Win);
+  EXPECT_EQ(level.played("win"), 2u) << "a later frame plays it again";
+}
+
 TEST(Sound, clickButtonsPlayThroughTheSoundManagerOrStaySilent) {
   Menu menu;
   lp::SceneObject* canvas = menu.world->createObject("Canvas");

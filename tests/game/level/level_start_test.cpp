@@ -82,6 +82,7 @@ TEST(LevelStart, objectivesCompleteInOrderEachWithItsOwnTime) {
   EXPECT_EQ(level.hud->ObjectiveList->value(), 1);
   EXPECT_EQ(level.played("task"), 1u);
 
+  level.world.frame(0.02f); // a sound asked for twice in one frame is heard once
   level.lm->TaskCompleted("b");
   EXPECT_FLOAT_EQ(level.lm->ObjectiveTimer, 70);
   EXPECT_EQ(level.hud->ObjectiveList->value(), 2);
