@@ -74,7 +74,7 @@ TEST_F(MainMenu, popupsSlideToTheirPlacesAndBack) {
   const Case cases[] = {
       {"Canvas/LeftPanel/RateUs", "Canvas/RateusPopup/Card/Later", "Canvas/RateusPopup",
        game::UIManager::kRateusHidden},
-      {"Canvas/RightPanel/Shop", "Canvas/ShopPopup/Card/Close", "Canvas/ShopPopup",
+      {"Canvas/RightPanel/Shop", "Canvas/ShopPopup/Panel/Close", "Canvas/ShopPopup",
        game::UIManager::kShopHidden},
   };
   for (const Case& c : cases) {
