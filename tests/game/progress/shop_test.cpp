@@ -1,7 +1,9 @@
 // The outfit shop of the main menu and the outfit worn in levels: what a purchase costs and stores, what
 // a card shows, and how a choice that no longer fits the lists is handled.
 #include "FrontEndWorld.h"
+#include "game/player/SmoothCameraAdvanced.h"
 #include "game/progress/Shop.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Text.h"
 
 using namespace progresstest;
@@ -120,4 +122,22 @@ TEST_F(Shop, aSavedChoiceThatNoLongerExistsFallsBackToTheFirstItem) {
   EXPECT_EQ(prefs().getInt("Player1"), 0);
   EXPECT_TRUE(shown("Hats0", "Equipped"));
   EXPECT_TRUE(activeAt(std::string(kPreviewHats) + "NoHat"));
+}
+
+TEST_F(Shop, thePreviewZoomsOnlyAsFarAsItsLimitsAndTurnsWithADrag) {
+  openHats(0);
+  auto* orbit = get<game::SmoothCameraAdvanced>("ShopStage/Stand/ShopCamera");
+  auto* touch = lp::TouchInput::of(*world);
+  ASSERT_TRUE(orbit && touch);
+  for (float wheel : {1.0f, -1.0f}) {
+    for (int i = 0; i < 120; ++i) {
+      touch->setAxisForFrame("Mouse ScrollWheel", wheel);
+      frames(1);
+    }
+    EXPECT_FLOAT_EQ(orbit->distance.Current(), wheel > 0 ? orbit->distance.Min() : orbit->distance.Max());
+  }
+  const float yaw = at("ShopStage/Stand")->eulerAngles().y;
+  touch->setAxisForFrame("Mouse X", 5);
+  frames(1);
+  EXPECT_NEAR(std::abs(lp::deltaAngle(yaw, at("ShopStage/Stand")->eulerAngles().y)), 30, 0.01f);
 }
