@@ -53,9 +53,26 @@ lp::TimedRoutine assignchar::SetCharacter(int key) {
   world().loadScene("levleselect");
 }
 
-void selectavatar::describe(lp::TypeBuilder<selectavatar>& t) { t.op("pinewick", &selectavatar::pinewick); }
+void selectavatar::describe(lp::TypeBuilder<selectavatar>& t) {
+  t.field("previews", &selectavatar::previews).op("pinewick", &selectavatar::pinewick);
+}
 
-void selectavatar::pinewick(int a) { world().prefs().setInt(keys::kOutfit, a); }
+void selectavatar::start() {
+  if (!previews.empty()) showOutfit(world().prefs().getInt(keys::kOutfit));
+}
+
+void selectavatar::pinewick(int a) {
+  world().prefs().setInt(keys::kOutfit, a);
+  showOutfit(a);
+}
+
+// An outfit the screen has no preview for (one bought in the shop) leaves the previews as they are.
+void selectavatar::showOutfit(int a) {
+  if (a < 0 || a >= static_cast<int>(previews.size()) || !previews[static_cast<size_t>(a)]) return;
+  for (auto& p : previews)
+    if (p) p->setActive(false);
+  previews[static_cast<size_t>(a)]->setActive(true);
+}
 
 LP_REGISTER(charcam);
 LP_REGISTER(assignchar);

@@ -4,6 +4,8 @@
 
 #include "platform/core/SceneBehaviour.h"
 
+#include <vector>
+
 namespace lp {
 class AnimationController;
 }
@@ -33,12 +35,20 @@ public:
   static constexpr float kDelay = 2.0f;
 };
 
-/// Stores the chosen avatar outfit.
+/// Stores the chosen avatar outfit and shows it: of `previews` (one per outfit) only the chosen one is
+/// active, from the stored choice before the first frame on.
 class selectavatar : public lp::SceneBehaviour {
 public:
+  std::vector<lp::Ref<lp::SceneObject>> previews;
+
   static void describe(lp::TypeBuilder<selectavatar>& t);
 
+  void start() override;
+
   void pinewick(int a);
+
+private:
+  void showOutfit(int a);
 };
 
 } // namespace game

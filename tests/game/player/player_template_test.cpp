@@ -29,6 +29,19 @@ struct ShippedPlayer : Yard {
 
 } // namespace
 
+namespace {
+
+/// What was logged since `mark`, but for the outfit line the body writes as it dresses (hat, body
+/// texture and mask of a fresh saved game).
+std::vector<std::string> complaints(size_t mark) {
+  std::vector<std::string> out;
+  for (const std::string& line : lp::Log::since(mark))
+    if (line != "0 0 0") out.push_back(line);
+  return out;
+}
+
+} // namespace
+
 TEST(PlayerTemplate, loadsWholeWithItsRigItsCameraAndNoComplaints) {
   ShippedPlayer p;
   ASSERT_TRUE(p.root) << (lp::Log::since(0).empty() ? "" : lp::Log::since(0).back());
@@ -52,7 +65,7 @@ TEST(PlayerTemplate, loadsWholeWithItsRigItsCameraAndNoComplaints) {
   p.seconds(1);
   ASSERT_TRUE(p.look->_fpsCameraHelper) << "the head bone carries the first-person anchor";
   EXPECT_EQ(p.look->_fpsCameraHelper->parent()->name(), "Head");
-  for (const std::string& line : lp::Log::since(p.logMark)) ADD_FAILURE() << "logged: " << line;
+  for (const std::string& line : complaints(p.logMark)) ADD_FAILURE() << "logged: " << line;
 }
 
 TEST(PlayerTemplate, walksForwardOnAFloorWhileVerticalIsHeldAndRunsWhenAsked) {
@@ -81,7 +94,7 @@ TEST(PlayerTemplate, walksForwardOnAFloorWhileVerticalIsHeldAndRunsWhenAsked) {
   p.stick(0, 0);
   p.seconds(2);
   EXPECT_EQ(p.base(), "idle");
-  for (const std::string& line : lp::Log::since(p.logMark)) ADD_FAILURE() << "logged: " << line;
+  for (const std::string& line : complaints(p.logMark)) ADD_FAILURE() << "logged: " << line;
 }
 
 TEST(PlayerTemplate, crouchesOnTheTriggersAndShufflesWhileCrouched) {
@@ -124,7 +137,7 @@ TEST(PlayerTemplate, theCheckpointActionsPlayOnLayerFiveAndReturn) {
   p.anim->play("pick", 5);
   p.frames(1);
   EXPECT_EQ(p.anim->currentStateName(5), "pick");
-  for (const std::string& line : lp::Log::since(p.logMark)) ADD_FAILURE() << "logged: " << line;
+  for (const std::string& line : complaints(p.logMark)) ADD_FAILURE() << "logged: " << line;
 }
 
 TEST(PlayerTemplate, thePerspectiveSwitchMovesTheCameraToTheHeadAndBack) {

@@ -263,7 +263,14 @@ TEST(ShippedCharacterLook, theLevelBodyShowsWhatTheCharacterScreenShowsForEachCh
     lp::SceneObject* body = player->findChild("Body");
     ASSERT_TRUE(body);
 
-    EXPECT_EQ(body->getAllInChildren<lp::MeshRenderer>(true).size(), std::size(kParts));
+    // The shop's hats and masks hang on the head bone as well; they are what the character wears, not
+    // parts of the figure.
+    size_t bodyParts = 0;
+    for (const lp::MeshRenderer* r : body->getAllInChildren<lp::MeshRenderer>(true)) {
+      const lp::SceneObject* group = r->object().parent();
+      if (group && group->name() != "Hats" && group->name() != "Masks") ++bodyParts;
+    }
+    EXPECT_EQ(bodyParts, std::size(kParts));
     for (const PartPair& p : kParts) {
       SCOPED_TRACE(std::string(p.body) + " #" + std::to_string(p.bodyIndex));
       lp::MeshRenderer* mine = rendererAt(*body, p.body, p.bodyIndex);

@@ -92,7 +92,7 @@ TEST_F(MainMenu, popupsSlideToTheirPlacesAndBack) {
   const Case cases[] = {
       {[ui] { ui->showRateus(); }, "Canvas/RateusPopup/Card/Later", "Canvas/RateusPopup",
        game::UIManager::kRateusHidden},
-      {[this] { press("Canvas/RightPanel/Shop"); }, "Canvas/ShopPopup/Card/Close", "Canvas/ShopPopup",
+      {[this] { press("Canvas/RightPanel/Shop"); }, "Canvas/ShopPopup/Panel/Close", "Canvas/ShopPopup",
        game::UIManager::kShopHidden},
   };
   for (const Case& c : cases) {

@@ -216,6 +216,39 @@ TEST_F(UiTest, TouchPadWritesThisFramesMovementOnly) {
   frame();
 }
 
+TEST_F(UiTest, TwoFingersOnATouchPadPinchInsteadOfDragging) {
+  SceneObject* c = canvas();
+  SceneObject* pad = image(c, "Preview", {0, 0}, {800, 800});
+  pad->get<Image>()->color.a = 0;
+  auto* tp = pad->addBehaviour<TouchPad>();
+  tp->pinchAxisName = "Mouse ScrollWheel";
+  frame();
+  input->touchDown(0, kCentre - Vec2(50, 0));
+  input->touchDown(1, kCentre + Vec2(50, 0));
+  frame();
+  // Both fingers spread by 20 pixels each in one frame: 40 pixels of pinch, 0.01 per pixel.
+  input->touchMove(0, kCentre - Vec2(70, 0));
+  input->touchMove(1, kCentre + Vec2(70, 0));
+  frame();
+  EXPECT_NEAR(touch->getAxisRaw("Mouse ScrollWheel"), 0.4f, 1e-5f);
+  EXPECT_EQ(touch->getAxisRaw("Mouse X"), 0.0f) << "a pinch does not turn";
+  frame();
+  EXPECT_EQ(touch->getAxisRaw("Mouse ScrollWheel"), 0.0f);
+  input->touchMove(1, kCentre + Vec2(40, 0));
+  frame();
+  EXPECT_NEAR(touch->getAxisRaw("Mouse ScrollWheel"), -0.3f, 1e-5f) << "closing the fingers is negative";
+
+  // Lifting the first finger leaves the second dragging.
+  input->touchUp(0, kCentre - Vec2(70, 0));
+  frame();
+  input->touchMove(1, kCentre + Vec2(60, 0));
+  frame();
+  EXPECT_FLOAT_EQ(touch->getAxisRaw("Mouse X"), 2.0f);
+  EXPECT_EQ(touch->getAxisRaw("Mouse ScrollWheel"), 0.0f);
+  input->touchUp(1, kCentre);
+  frame();
+}
+
 TEST_F(UiTest, PointerLockAndHideAreRequestsForTheWindow) {
   EXPECT_FALSE(touch->pointerLocked());
   touch->setPointerLocked(true);
