@@ -1,7 +1,8 @@
 // The shipped activity stations: each loads on the shipped level HUD and plays to a win through its own
 // on-screen controls, with touches as a player's fingers would give them.
-#include "game/level/LevelTestKit.h"
+#include "ActivityKit.h"
 
+#include "game/activities/CodeEntry.h"
 #include "game/activities/HairRays.h"
 #include "game/activities/TapExercises.h"
 #include "game/player/TouchControls.h"
@@ -187,4 +188,48 @@ TEST(ActivityTemplates, theHairDyeStationRecoloursTheHairUnderTheDraggedSprayAnd
   EXPECT_TRUE(level.unlocked());
   EXPECT_FALSE(LevelScene::active(activity)) << "camera, spray and panel are put away";
   EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the station";
+}
+
+TEST(ActivityTemplates, theKeypadTakesTheCodeByTouchAndOpensTheDoor) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/keypad");
+  ASSERT_TRUE(root);
+  lp::SceneObject* panel = root->findChild("KeypadPanel");
+  ASSERT_TRUE(panel);
+  auto* display = panel->get<game::digitaldisplay>();
+  ASSERT_TRUE(display);
+  lp::SceneObject* door = level.world.createObject("Door");
+  lp::AnimationController* doorAnim = activitytest::animatedDummy(*door, {"free"});
+  display->gm = &level.gm->object();
+  display->lockdor = door;
+  panel->setActive(true);
+  level.frames(2);
+
+  // Twelve separate keys a thumb can hit, all on screen.
+  std::vector<lp::Rect> keys;
+  for (const char* name : {"One_key", "Two_key", "Three_key", "Four_key", "Five_key", "Six_key", "Seven_key",
+                           "Eight_key", "Nine_key", "Star_key", "Zero_key", "Hash_key"}) {
+    lp::SceneObject* key = panel->findChild(std::string("Body/") + name);
+    ASSERT_TRUE(key) << name;
+    keys.push_back(screenRectOf(*key));
+    EXPECT_GE(keys.back().height, 120) << name;
+    EXPECT_LE(keys.back().y + keys.back().height, 1080) << name;
+  }
+  for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_FALSE(overlap(keys[i], keys[j])) << i << " and " << j;
+
+  auto touch = [&](const char* name) {
+    const lp::Vec2 at = centreOf(screenRectOf(*panel->findChild(std::string("Body/") + name)));
+    level.input->touchDown(0, at);
+    level.frames(1);
+    level.input->touchUp(0, at);
+    level.frames(2);
+  };
+  for (const char* key : {"Eight_key", "Zero_key", "Two_key", "Six_key"}) touch(key);
+  EXPECT_EQ(display->codesequence, "8026");
+  EXPECT_EQ(display->characters[3]->sprite, display->digits[6]);
+  touch("Hash_key");
+  EXPECT_TRUE(doorAnim->getBool("free"));
+  EXPECT_FALSE(LevelScene::active(panel));
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the keypad";
 }

@@ -107,7 +107,7 @@ TEST(GameplayScene, everyLevelRootIsAWholeLevelWiredToTheSharedHudAndPlayerAndIt
 
 TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
   // Levels still held by a placeholder: the first, a middle and the last of them.
-  for (int key : {3, 15, 30}) {
+  for (int key : {4, 15, 30}) {
     SCOPED_TRACE("key " + std::to_string(key));
     Gameplay g(key);
     ASSERT_TRUE(g.loaded) << g.error;
