@@ -3,6 +3,7 @@
 #include "ActivityKit.h"
 
 #include "game/activities/CodeEntry.h"
+#include "game/activities/DragDropSorting.h"
 #include "game/activities/HairRays.h"
 #include "game/activities/TapExercises.h"
 #include "game/player/TouchControls.h"
@@ -232,4 +233,61 @@ TEST(ActivityTemplates, theKeypadTakesTheCodeByTouchAndOpensTheDoor) {
   EXPECT_TRUE(doorAnim->getBool("free"));
   EXPECT_FALSE(LevelScene::active(panel));
   EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the keypad";
+}
+
+namespace {
+
+/// A finger drag from one widget's centre to another's.
+void fingerDrag(ShippedLevel& level, lp::SceneObject& from, lp::SceneObject& to) {
+  const lp::Vec2 a = centreOf(screenRectOf(from)), b = centreOf(screenRectOf(to));
+  level.input->touchDown(0, a);
+  level.frames(1);
+  for (int step = 1; step <= 10; ++step) {
+    level.input->touchMove(0, a + (b - a) * (float(step) / 10));
+    level.frames(1);
+  }
+  level.input->touchUp(0, b);
+  level.frames(2);
+}
+
+} // namespace
+
+TEST(ActivityTemplates, theBurgerBoardIsBuiltByDraggingAndWinsWhenTheBarHasCooked) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/cooking_board");
+  ASSERT_TRUE(root);
+  lp::SceneObject* panel = root->findChild("Panel");
+  auto* cook = panel->get<game::cookingdragdrop>();
+  ASSERT_TRUE(cook);
+  cook->gm = &level.gm->object();
+  panel->setActive(true);
+  level.frames(2);
+  for (const char* part : {"Bun", "Cheese", "Kabab", "Vege"})
+    fingerDrag(level, *panel->findChild(part), *panel->findChild(std::string("Black") + part));
+  EXPECT_EQ(cook->counts, 4);
+  EXPECT_TRUE(LevelScene::active(cook->bar)) << "the cooking bar starts";
+  level.frames(150);
+  EXPECT_TRUE(cook->decided());
+  level.frames(90);
+  EXPECT_TRUE(level.unlocked());
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error on the board";
+}
+
+TEST(ActivityTemplates, theAnimalBoardLosesAtTheFirstAnimalDroppedOnTheWrongOutline) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/animal_board");
+  ASSERT_TRUE(root);
+  lp::SceneObject* panel = root->findChild("Panel");
+  auto* animals = panel->get<game::animalsdragdrop>();
+  ASSERT_TRUE(animals);
+  animals->gm = &level.gm->object();
+  panel->setActive(true);
+  level.frames(2);
+  fingerDrag(level, *panel->findChild("Lion"), *panel->findChild("BlackLion"));
+  EXPECT_FALSE(LevelScene::active(panel->findChild("BlackLion"))) << "the lion stands alone at its spot";
+  fingerDrag(level, *panel->findChild("Goat"), *panel->findChild("BlackTiger"));
+  EXPECT_FALSE(LevelScene::active(panel->findChild("Goat")));
+  EXPECT_TRUE(animals->decided());
+  EXPECT_EQ(level.gm->failReason, "Wrong spot");
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error on the board";
 }
