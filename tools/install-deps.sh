@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libgl1-mesa-dev libgl1-mesa-dri
-  xvfb xauth fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
+  xvfb xauth fonts-dejavu-core fonts-noto-color-emoji fonts-symbola espeak-ng
 )
 
 missing=()

@@ -29,18 +29,23 @@ void nameenter::start() {
   if (present(*this, textshow, "textshow")) textshow->text = temp;
 }
 
-void nameenter::openkeyboard() {
-  keyboard = lp::ScreenKeyboard::open(world(), "", lp::KeyboardLayout::Default);
+std::shared_ptr<lp::ScreenKeyboard> openNameKeyboard(lp::World& world) {
+  return lp::ScreenKeyboard::open(world, "", lp::KeyboardLayout::Default);
 }
 
-void nameenter::update() {
-  if (lp::ScreenKeyboard::anyVisible(world())) return;
+void takeTypedName(const lp::SceneBehaviour& b, std::shared_ptr<lp::ScreenKeyboard>& keyboard,
+                   std::string& naam, const lp::Ref<lp::Text>& txt) {
+  if (lp::ScreenKeyboard::anyVisible(b.world())) return;
   if (keyboard && keyboard->done()) {
     naam = keyboard->text();
-    if (present(*this, txt, "txt") && !naam.empty()) txt->text = fieldText(naam);
+    if (present(b, txt, "txt") && !naam.empty()) txt->text = nameenter::fieldText(naam);
     keyboard.reset();
   }
 }
+
+void nameenter::openkeyboard() { keyboard = openNameKeyboard(world()); }
+
+void nameenter::update() { takeTypedName(*this, keyboard, naam, txt); }
 
 void nameenter::savename() {
   entry = naam.empty() ? temp : naam;

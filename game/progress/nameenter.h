@@ -13,9 +13,16 @@ namespace lp {
 class PrefsStore;
 class ScreenKeyboard;
 class Text;
+class World;
 } // namespace lp
 
 namespace game {
+
+/// The name entries' keyboard: opens one with nothing typed yet, and once every keyboard is down takes
+/// what was typed on it into `naam` and shows it in `txt` as the name field does ("Name: Ava").
+std::shared_ptr<lp::ScreenKeyboard> openNameKeyboard(lp::World& world);
+void takeTypedName(const lp::SceneBehaviour& b, std::shared_ptr<lp::ScreenKeyboard>& keyboard,
+                   std::string& naam, const lp::Ref<lp::Text>& txt);
 
 class nameenter : public lp::SceneBehaviour {
 public:

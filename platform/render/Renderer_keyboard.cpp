@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RendererImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lp {
@@ -62,7 +63,10 @@ void Renderer::Impl::drawKeyboard(World& world, IVec2 screen, unsigned& batch) {
     const KeyCap& k = caps[i];
     if (k.label.empty()) continue;
     bool light = k.action == KeyCap::Action::Done || k.action == KeyCap::Action::Hide;
-    float size = k.rect.height * (k.label.size() > 3 && k.action != KeyCap::Action::Type ? 0.4f : 0.56f);
+    const bool word = k.label.size() > 3 && k.action != KeyCap::Action::Type;
+    float size = k.rect.height * (word ? 0.4f : 0.56f);
+    // A tall key (the number pad's done key) sizes its word by its width, or the word runs off the key.
+    if (word) size = std::min(size, k.rect.width * 1.4f / static_cast<float>(k.label.size()));
     queueText(label(k.label, k.rect, size, light ? kLightLabel : kDarkLabel), {k.rect.x, k.rect.y}, 1, batch,
               screen);
   }

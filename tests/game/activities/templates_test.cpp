@@ -1,7 +1,9 @@
 // The shipped activity stations: each loads on the shipped level HUD and plays to a win through its own
 // on-screen controls, with touches as a player's fingers would give them.
-#include "game/level/LevelTestKit.h"
+#include "ActivityKit.h"
 
+#include "game/activities/CodeEntry.h"
+#include "game/activities/DragDropSorting.h"
 #include "game/activities/HairRays.h"
 #include "game/activities/TapExercises.h"
 #include "game/player/TouchControls.h"
@@ -187,4 +189,105 @@ TEST(ActivityTemplates, theHairDyeStationRecoloursTheHairUnderTheDraggedSprayAnd
   EXPECT_TRUE(level.unlocked());
   EXPECT_FALSE(LevelScene::active(activity)) << "camera, spray and panel are put away";
   EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the station";
+}
+
+TEST(ActivityTemplates, theKeypadTakesTheCodeByTouchAndOpensTheDoor) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/keypad");
+  ASSERT_TRUE(root);
+  lp::SceneObject* panel = root->findChild("KeypadPanel");
+  ASSERT_TRUE(panel);
+  auto* display = panel->get<game::digitaldisplay>();
+  ASSERT_TRUE(display);
+  lp::SceneObject* door = level.world.createObject("Door");
+  lp::AnimationController* doorAnim = activitytest::animatedDummy(*door, {"free"});
+  display->gm = &level.gm->object();
+  display->lockdor = door;
+  panel->setActive(true);
+  level.frames(2);
+
+  // Twelve separate keys a thumb can hit, all on screen.
+  std::vector<lp::Rect> keys;
+  for (const char* name : {"One_key", "Two_key", "Three_key", "Four_key", "Five_key", "Six_key", "Seven_key",
+                           "Eight_key", "Nine_key", "Star_key", "Zero_key", "Hash_key"}) {
+    lp::SceneObject* key = panel->findChild(std::string("Body/") + name);
+    ASSERT_TRUE(key) << name;
+    keys.push_back(screenRectOf(*key));
+    EXPECT_GE(keys.back().height, 120) << name;
+    EXPECT_LE(keys.back().y + keys.back().height, 1080) << name;
+  }
+  for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_FALSE(overlap(keys[i], keys[j])) << i << " and " << j;
+
+  auto touch = [&](const char* name) {
+    const lp::Vec2 at = centreOf(screenRectOf(*panel->findChild(std::string("Body/") + name)));
+    level.input->touchDown(0, at);
+    level.frames(1);
+    level.input->touchUp(0, at);
+    level.frames(2);
+  };
+  for (const char* key : {"Eight_key", "Zero_key", "Two_key", "Six_key"}) touch(key);
+  EXPECT_EQ(display->codesequence, "8026");
+  EXPECT_EQ(display->characters[3]->sprite, display->digits[6]);
+  touch("Hash_key");
+  EXPECT_TRUE(doorAnim->getBool("free"));
+  EXPECT_FALSE(LevelScene::active(panel));
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the keypad";
+}
+
+namespace {
+
+/// A finger drag from one widget's centre to another's.
+void fingerDrag(ShippedLevel& level, lp::SceneObject& from, lp::SceneObject& to) {
+  const lp::Vec2 a = centreOf(screenRectOf(from)), b = centreOf(screenRectOf(to));
+  level.input->touchDown(0, a);
+  level.frames(1);
+  for (int step = 1; step <= 10; ++step) {
+    level.input->touchMove(0, a + (b - a) * (float(step) / 10));
+    level.frames(1);
+  }
+  level.input->touchUp(0, b);
+  level.frames(2);
+}
+
+} // namespace
+
+TEST(ActivityTemplates, theBurgerBoardIsBuiltByDraggingAndWinsWhenTheBarHasCooked) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/cooking_board");
+  ASSERT_TRUE(root);
+  lp::SceneObject* panel = root->findChild("Panel");
+  auto* cook = panel->get<game::cookingdragdrop>();
+  ASSERT_TRUE(cook);
+  cook->gm = &level.gm->object();
+  panel->setActive(true);
+  level.frames(2);
+  for (const char* part : {"Bun", "Cheese", "Kabab", "Vege"})
+    fingerDrag(level, *panel->findChild(part), *panel->findChild(std::string("Black") + part));
+  EXPECT_EQ(cook->counts, 4);
+  EXPECT_TRUE(LevelScene::active(cook->bar)) << "the cooking bar starts";
+  level.frames(150);
+  EXPECT_TRUE(cook->decided());
+  level.frames(90);
+  EXPECT_TRUE(level.unlocked());
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error on the board";
+}
+
+TEST(ActivityTemplates, theAnimalBoardLosesAtTheFirstAnimalDroppedOnTheWrongOutline) {
+  ShippedLevel level;
+  lp::SceneObject* root = level.station("activities/animal_board");
+  ASSERT_TRUE(root);
+  lp::SceneObject* panel = root->findChild("Panel");
+  auto* animals = panel->get<game::animalsdragdrop>();
+  ASSERT_TRUE(animals);
+  animals->gm = &level.gm->object();
+  panel->setActive(true);
+  level.frames(2);
+  fingerDrag(level, *panel->findChild("Lion"), *panel->findChild("BlackLion"));
+  EXPECT_FALSE(LevelScene::active(panel->findChild("BlackLion"))) << "the lion stands alone at its spot";
+  fingerDrag(level, *panel->findChild("Goat"), *panel->findChild("BlackTiger"));
+  EXPECT_FALSE(LevelScene::active(panel->findChild("Goat")));
+  EXPECT_TRUE(animals->decided());
+  EXPECT_EQ(level.gm->failReason, "Wrong spot");
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error on the board";
 }

@@ -88,7 +88,9 @@ TEST(GameplayScene, everyLevelRootIsAWholeLevelWiredToTheSharedHudAndPlayerAndIt
     EXPECT_EQ(&lm->objectiveManager->object(), root) << "its own objective list";
     EXPECT_GE(lm->objectiveManager->getObjectivesCount(), 1);
     EXPECT_FALSE(lm->LevelDescription.empty());
-    EXPECT_EQ(root->getAllInChildren<game::CheckPointSystem>(true).empty(), false);
+    // Something to play beyond the level's own two managers: a checkpoint chain or an activity (a level
+    // played at one desk has no chain).
+    EXPECT_GT(root->getAllInChildren<lp::SceneBehaviour>(true).size(), 2u);
   }
 
   // Each placeholder's marker is a straight walk up the street from its start.
@@ -133,7 +135,7 @@ TEST(GameplayScene, everyLevelsDescriptionStaysUpAtLeastThreeSecondsAfterItIsTyp
 
 TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
   // Levels still held by a placeholder: the first, a middle and the last of them.
-  for (int key : {3, 15, 30}) {
+  for (int key : {7, 15, 30}) {
     SCOPED_TRACE("key " + std::to_string(key));
     Gameplay g(key);
     ASSERT_TRUE(g.loaded) << g.error;
