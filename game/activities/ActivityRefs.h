@@ -6,7 +6,11 @@
 #include "game/level/DesignerError.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD_PopupManager.h"
+#include "platform/animation/AnimationController.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Image.h"
 
 #include <string>
 #include <string_view>
@@ -42,6 +46,41 @@ inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneOb
 inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
                                std::string_view field) {
   return on<HUD_PopupManager>(b, holder, field, "HUD_PopupManager");
+}
+
+/// The bar image of `field`, or nullptr (logged once).
+inline lp::Image* bar(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask,
+                      std::string_view field = "Mask") {
+  return present(b, mask, field) ? mask.get() : nullptr;
+}
+
+/// The bar's fill, 0 when the bar is missing.
+inline float fillOf(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask) {
+  const lp::Image* image = bar(b, mask);
+  return image ? image->fillAmount() : 0.0f;
+}
+
+inline void setFill(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask, float amount) {
+  if (lp::Image* image = bar(b, mask)) image->setFillAmount(amount);
+}
+
+/// Adds frame time / `perFrameTime` + `constant` to the bar: the frame-rate dependent gain most bars use.
+inline void addToBar(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask, float constant,
+                     float perFrameTime = 100) {
+  if (lp::Image* image = bar(b, mask))
+    image->setFillAmount(image->fillAmount() + (b.world().time().deltaTime / perFrameTime + constant));
+}
+
+inline void setDrag(const lp::SceneBehaviour& b, const lp::Ref<lp::RigidBody>& rb, std::string_view field,
+                    float drag) {
+  if (present(b, rb, field)) rb->drag = drag;
+}
+
+/// Sets animation trigger `name` on the controller of `holder`.
+inline void trigger(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
+                    std::string_view field, std::string_view name) {
+  if (auto* anim = on<lp::AnimationController>(b, holder, field, "AnimationController"))
+    anim->setTrigger(name);
 }
 
 } // namespace game::activity

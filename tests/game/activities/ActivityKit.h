@@ -19,6 +19,7 @@ namespace activitytest {
 class ActivityLevel : public leveltest::LevelScene {
 public:
   ActivityLevel() { world.frame(0.02f); }
+  explicit ActivityLevel(leveltest::LevelConfig c) : LevelScene(std::move(c)) { world.frame(0.02f); }
 
   /// Success unlocked the next level (level 1 is the one played).
   [[nodiscard]] bool unlocked() { return world.prefs().getInt("openlevel", 0) >= 2; }
