@@ -26,6 +26,7 @@ GOALS = [
     ("scene_load_ratio", "scene_load_bench", "ratio", "<=", 3),
     ("physics_step_ms", "physics_bench", "physics_step_ms", "<=", 0.25),
     ("physics_cars_step_ms", "physics_bench", "physics_cars_step_ms", "<=", 0.5),
+    ("mowing_frame_ms", "mowing_bench", "mowing_frame_ms", "<=", 0.3),
     ("render_fps_720p", "render_bench", "render_fps_720p", ">=", 60),
 ]
 
