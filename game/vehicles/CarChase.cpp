@@ -12,6 +12,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/vehicles/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <string>
 
@@ -168,6 +172,52 @@ void carhealthcom::update() {
   setActive(*this, doorbreaksystem, "doorbreaksystem", false);
   setActive(*this, doorbreakobj, "doorbreakobj", false);
   if (HUD_PopupManager* hud = hudOf(*this, gm)) hud->onshowcontrol();
+}
+
+// ---- aicar ---------------------------------------------------------------------------------------------
+
+void aicar::describe(lp::TypeBuilder<aicar>& t) {
+  t.field("route", &aicar::route)
+      .field("gm", &aicar::gm)
+      .field("speedKmh", &aicar::speedKmh)
+      .field("reach", &aicar::reach);
+}
+
+void aicar::start() {
+  if (auto* car = object().get<lp::VehicleController>()) {
+    car->externalInput = true;
+    car->StartEngine();
+  } else {
+    designerError(*this, "no VehicleController on the fleeing car");
+  }
+}
+
+void aicar::fixedUpdate() {
+  auto* car = object().get<lp::VehicleController>();
+  if (!car || m_escaped) return;
+  const auto* chase = object().get<PursuitChase>();
+  const bool chasing = chase && chase->enabled() && !chase->ended();
+  if (!chasing || !present(*this, route, "route")) {
+    car->setInput(0, 0, chase && chase->ended());
+    return;
+  }
+  lp::SceneObject* target =
+      static_cast<size_t>(m_next) < route->childCount() ? route->child(static_cast<size_t>(m_next)) : nullptr;
+  if (!target) {
+    m_escaped = true;
+    car->setInput(0, 0, true);
+    activity::reportFailure(*this, gm, "The thief got away");
+    return;
+  }
+  const lp::Vec3 to = object().inverseTransformPoint(target->position());
+  if (to.x * to.x + to.z * to.z < reach * reach) {
+    ++m_next;
+    return;
+  }
+  constexpr float kFullLock = 0.5f; // radians off the nose that turn the wheel fully
+  const float steer = std::clamp(std::atan2(to.x, to.z) / kFullLock, -1.0f, 1.0f);
+  const float throttle = car->speedKmh() < speedKmh ? 1.0f : 0.0f;
+  car->setInput(throttle, steer, false);
 }
 
 // ---- CHARCHASEactive, lifeactivator ---------------------------------------------------------------------
@@ -373,6 +423,7 @@ LP_REGISTER(chasecarforenemy);
 LP_REGISTER(carchase);
 LP_REGISTER(carchasehealth);
 LP_REGISTER(carhealthcom);
+LP_REGISTER(aicar);
 LP_REGISTER(CHARCHASEactive);
 LP_REGISTER(lifeactivator);
 LP_REGISTER(collisionchase);

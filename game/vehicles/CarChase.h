@@ -134,6 +134,28 @@ public:
   void smashdoor();
 };
 
+/// The fleeing car's driver: once the chase on its object has begun it drives the car through the
+/// children of `route` in order, at up to `speedKmh`, and stops when the chase ends. Reaching the last
+/// one, the thief has got away and the level is lost.
+class aicar : public lp::SceneBehaviour {
+public:
+  lp::Ref<lp::SceneObject> route; ///< waypoints, its children in order
+  lp::Ref<lp::SceneObject> gm;    ///< carries the level's GameManager
+  float speedKmh = 35;            ///< slower than the player's car, so it can be caught
+  float reach = 4;                ///< metres from a waypoint that count as passing it
+
+  static void describe(lp::TypeBuilder<aicar>& t);
+  void start() override;
+  void fixedUpdate() override;
+
+  [[nodiscard]] int waypoint() const { return m_next; }
+  [[nodiscard]] bool escaped() const { return m_escaped; }
+
+private:
+  int m_next = 0;
+  bool m_escaped = false;
+};
+
 /// A placeholder car swapped for the pursuing one after a short camera shot.
 class CHARCHASEactive : public lp::SceneBehaviour {
 public:
