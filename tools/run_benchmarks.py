@@ -31,6 +31,7 @@ GOALS = [
     ("town_frame_ms", "game_bench", "town_frame_ms", "<=", 0.1),
     ("level_load_ms", "game_bench", "level_load_ms", "<=", 60),
     ("playthrough_speedup", "game_bench", "playthrough_speedup", ">=", 150),
+    ("mowing_frame_ms", "mowing_bench", "mowing_frame_ms", "<=", 0.3),
     ("render_fps_720p", "render_bench", "render_fps_720p", ">=", 60),
     ("town_fps_720p", "render_bench", "town_fps_720p", ">=", 60),
     ("own_heap_mb", "render_bench", "own_heap_mb", "<=", 64),

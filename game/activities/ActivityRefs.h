@@ -11,7 +11,10 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 #include <string>
 #include <string_view>
@@ -120,6 +123,34 @@ inline HUD_PopupManager* liveHud(const lp::SceneBehaviour& b) {
   if (HUD_PopupManager* hud = HUD_PopupManager::Instance.get()) return hud;
   designerError(b, "the scene has no HUD_PopupManager");
   return nullptr;
+}
+
+/// The bar image of `field`, or nullptr (logged once).
+inline lp::Image* bar(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask,
+                      std::string_view field = "Mask") {
+  return present(b, mask, field) ? mask.get() : nullptr;
+}
+
+/// The bar's fill, 0 when the bar is missing.
+inline float fillOf(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask) {
+  const lp::Image* image = bar(b, mask);
+  return image ? image->fillAmount() : 0.0f;
+}
+
+inline void setFill(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask, float amount) {
+  if (lp::Image* image = bar(b, mask)) image->setFillAmount(amount);
+}
+
+/// Adds frame time / `perFrameTime` + `constant` to the bar: the frame-rate dependent gain most bars use.
+inline void addToBar(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask, float constant,
+                     float perFrameTime = 100) {
+  if (lp::Image* image = bar(b, mask))
+    image->setFillAmount(image->fillAmount() + (b.world().time().deltaTime / perFrameTime + constant));
+}
+
+inline void setDrag(const lp::SceneBehaviour& b, const lp::Ref<lp::RigidBody>& rb, std::string_view field,
+                    float drag) {
+  if (present(b, rb, field)) rb->drag = drag;
 }
 
 } // namespace game::activity
