@@ -1,4 +1,4 @@
-// The saved-game decoder on any bytes: it never crashes or throws, and what it accepts survives a round
+// The saved-game decoder on any bytes: it never crashes or throws, and whatever it reads survives a round
 // trip: encoding the values and decoding them again gives the same values, and encoding is then stable.
 #include "platform/prefs/PrefsJson.h"
 
@@ -36,16 +36,16 @@ bool sameValues(const lp::PrefsValues& a, const lp::PrefsValues& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string problem;
-  std::optional<lp::PrefsValues> values = lp::decodePrefs(text, problem);
-  if (!values) return 0;
+  // Whatever a damaged file decodes to is saved again as it is: it must read back whole.
+  const lp::PrefsDecoded first = lp::decodePrefs(text);
   bool replaced = false;
-  std::string encoded = lp::encodePrefs(*values, replaced);
-  std::optional<lp::PrefsValues> again = lp::decodePrefs(encoded, problem);
-  if (!again) finding("the encoder wrote a file its decoder refuses");
+  std::string encoded = lp::encodePrefs(first.values, replaced);
+  const lp::PrefsDecoded again = lp::decodePrefs(encoded);
+  if (!again.verified()) finding("the encoder wrote a file its decoder does not read back whole");
   // Invalid UTF-8 is written as U+FFFD on purpose; everything else must come back as it was.
-  if (!replaced && !sameValues(*values, *again)) finding("a value changed in the round trip");
+  if (!replaced && !sameValues(first.values, again.values)) finding("a value changed in the round trip");
   bool replacedAgain = false;
-  if (lp::encodePrefs(*again, replacedAgain) != encoded) finding("encoding the decoded file is not stable");
+  if (lp::encodePrefs(again.values, replacedAgain) != encoded)
+    finding("encoding the decoded file is not stable");
   return 0;
 }
