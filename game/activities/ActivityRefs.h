@@ -85,13 +85,6 @@ inline void completeTask(const lp::SceneBehaviour& b, const std::string& name) {
     designerError(b, "no LevelManager has started; objective \"" + name + "\" is not reported");
 }
 
-/// The HUD of the running level, reached through its LevelManager's GameManager; nullptr without one.
-inline HUD_PopupManager* levelHud() {
-  LevelManager* lm = LevelManager::instance.get();
-  if (!lm || !lm->gameManager) return nullptr;
-  return lm->gameManager->hudPopupManager.get();
-}
-
 inline void setInteractable(const lp::SceneBehaviour& b, const lp::Ref<lp::Button>& button,
                             std::string_view field, bool on) {
   if (present(b, button, field)) button->setInteractable(on);
@@ -116,13 +109,6 @@ inline void playState(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject
 inline void play(const lp::SceneBehaviour& b, const lp::Ref<lp::AudioSource>& source,
                  std::string_view field) {
   if (present(b, source, field)) source->play();
-}
-
-/// The level's HUD through its shared instance; a scene without one is a designer error.
-inline HUD_PopupManager* liveHud(const lp::SceneBehaviour& b) {
-  if (HUD_PopupManager* hud = HUD_PopupManager::Instance.get()) return hud;
-  designerError(b, "the scene has no HUD_PopupManager");
-  return nullptr;
 }
 
 /// The bar image of `field`, or nullptr (logged once).

@@ -248,14 +248,14 @@ void inventory::bloodbowldrop() {
 
 lp::TimedRoutine inventory::playcutscene() {
   LevelManager* lm = LevelManager::instance.get();
-  if (HUD_PopupManager* hud = activity::levelHud()) hud->onhideControl();
+  if (HUD_PopupManager* hud = activity::hudOf(*this, {})) hud->onhideControl();
   activity::setActive(*this, ingamecutscene, "ingamecutscene", true);
   if (lm && lm->PlayerCamera) lm->PlayerCamera->setActive(false);
   co_await lp::wait::seconds(static_cast<float>(waittime));
   activity::setActive(*this, ingamecutscene, "ingamecutscene", false);
   if (LevelManager* now = LevelManager::instance.get(); now && now->PlayerCamera)
     now->PlayerCamera->setActive(true);
-  if (HUD_PopupManager* hud = activity::levelHud()) hud->onshowcontrol();
+  if (HUD_PopupManager* hud = activity::hudOf(*this, {})) hud->onshowcontrol();
 }
 
 // ---- firstaidgive

@@ -130,7 +130,7 @@ lp::TimedRoutine morguelockeddoor::doorsound() {
 
 // While the joystick's domove is set it ignores drags, so the player cannot walk during the fade.
 lp::TimedRoutine morguelockeddoor::fade() {
-  HUD_PopupManager* hud = activity::levelHud();
+  HUD_PopupManager* hud = activity::hudOf(*this, {});
   lp::Ref<lp::Joystick> stick;
   if (hud && hud->controlss) stick = hud->controlss->getInChildren<lp::Joystick>(true);
   if (stick) {
@@ -140,12 +140,12 @@ lp::TimedRoutine morguelockeddoor::fade() {
   if (hud) hud->coverScreen(kFadeTime);
   co_await lp::wait::seconds(kFadeTime);
   activity::setActive(*this, grany, "grany", true);
-  if (HUD_PopupManager* now = activity::levelHud()) now->uncoverScreen(kFadeTime);
+  if (HUD_PopupManager* now = activity::hudOf(*this, {})) now->uncoverScreen(kFadeTime);
   if (stick) stick->domove = false;
 }
 
 lp::TimedRoutine morguelockeddoor::startdialogue() {
-  if (HUD_PopupManager* hud = activity::levelHud()) hud->onhideControl();
+  if (HUD_PopupManager* hud = activity::hudOf(*this, {})) hud->onhideControl();
   activity::setActive(*this, Tasskbarr, "Tasskbarr", false);
   for (size_t i = 0; i < dilogues.size(); ++i) {
     const lp::Ref<lp::SceneObject> speaker = dilogues[i].Speaker;
@@ -161,7 +161,7 @@ lp::TimedRoutine morguelockeddoor::startdialogue() {
     if (speaker) speaker->setActive(false);
     activity::setActive(*this, dialougeposimage, "dialougeposimage", false);
   }
-  if (HUD_PopupManager* hud = activity::levelHud()) hud->onshowcontrol();
+  if (HUD_PopupManager* hud = activity::hudOf(*this, {})) hud->onshowcontrol();
   activity::setActive(*this, Tasskbarr, "Tasskbarr", true);
 }
 

@@ -27,7 +27,7 @@ void addToBar(const lp::SceneBehaviour& b, const lp::Ref<lp::Image>& mask, float
 }
 
 void hidePlayerControls(const lp::SceneBehaviour& b) {
-  if (HUD_PopupManager* hud = activity::liveHud(b)) hud->onhideControl();
+  if (HUD_PopupManager* hud = activity::hudOf(b, {})) hud->onhideControl();
 }
 
 void playSlot(const lp::SceneBehaviour& b, const lp::Ref<AudioManager>& am,

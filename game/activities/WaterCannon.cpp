@@ -8,16 +8,7 @@
 namespace game {
 
 using activity::setActive;
-
-namespace {
-
-void trigger(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder, std::string_view field,
-             std::string_view name) {
-  if (auto* anim = activity::on<lp::AnimationController>(b, holder, field, "AnimationController"))
-    anim->setTrigger(name);
-}
-
-} // namespace
+using activity::setTrigger;
 
 // ---- cannoncontrols -------------------------------------------------------------------------------------
 
@@ -43,8 +34,8 @@ void cannoncontrols::canoncanvas() {
   setActive(*this, cannoncam, "cannoncam", true);
 }
 
-void cannoncontrols::left() { trigger(*this, canon, "canon", "left"); }
-void cannoncontrols::right() { trigger(*this, canon, "canon", "right"); }
+void cannoncontrols::left() { setTrigger(*this, canon, "canon", "left"); }
+void cannoncontrols::right() { setTrigger(*this, canon, "canon", "right"); }
 
 // ---- cannonrotation, canonactivation ----------------------------------------------------------------------
 
@@ -52,7 +43,7 @@ void cannonrotation::describe(lp::TypeBuilder<cannonrotation>& t) {
   t.field("cannon", &cannonrotation::cannon).op("cannonright", &cannonrotation::cannonright);
 }
 
-void cannonrotation::cannonright() { trigger(*this, cannon, "cannon", "cannonright"); }
+void cannonrotation::cannonright() { setTrigger(*this, cannon, "cannon", "cannonright"); }
 
 void canonactivation::describe(lp::TypeBuilder<canonactivation>& t) {
   t.field("canonactivate", &canonactivation::canonactivate)
