@@ -85,6 +85,17 @@ void controloff::update() {
   if (HUD_PopupManager::Instance) HUD_PopupManager::Instance->onhideControl();
 }
 
+void HoldsControls::describe(lp::TypeBuilder<HoldsControls>& t) { (void)t; }
+
+void HoldsControls::onEnable() {
+  if (!present(*this, HUD_PopupManager::Instance, "HUD_PopupManager.Instance")) return;
+  HUD_PopupManager::Instance->holdControls(object());
+}
+
+void HoldsControls::onDisable() {
+  if (HUD_PopupManager::Instance) HUD_PopupManager::Instance->releaseControls(object());
+}
+
 void offcontroll::describe(lp::TypeBuilder<offcontroll>& t) { (void)t; }
 
 void offcontroll::start() {
@@ -221,6 +232,7 @@ LP_REGISTER(SetRenderQueue);
 LP_REGISTER(newcontrols);
 LP_REGISTER(buttoncontrols);
 LP_REGISTER(btnmessage);
+LP_REGISTER(HoldsControls);
 LP_REGISTER(SettingManager);
 LP_REGISTER(CutSceneManager);
 LP_REGISTER(DialogueManager);

@@ -57,6 +57,15 @@ public:
   void update() override;
 };
 
+/// On a panel that owns the screen while it is shown (a quiz, a sorting board): the player's controls are
+/// put away when it shows and stay away, whatever else asks for them, until it is hidden again.
+class HoldsControls : public lp::SceneBehaviour {
+public:
+  static void describe(lp::TypeBuilder<HoldsControls>& t);
+  void onEnable() override;
+  void onDisable() override;
+};
+
 class offcontroll : public lp::SceneBehaviour {
 public:
   static void describe(lp::TypeBuilder<offcontroll>& t);

@@ -118,11 +118,39 @@ bool HUD_PopupManager::outcomeShowing() const {
   return gm && gm->outcomeShowing();
 }
 
+void HUD_PopupManager::holdControls(lp::SceneObject& panel) {
+  for (const lp::Ref<lp::SceneObject>& h : m_holders)
+    if (h.get() == &panel) return;
+  m_holders.emplace_back(panel);
+  // A panel opened over another keeps the show the first one put off.
+  const bool pending = m_showPending;
+  onhideControl();
+  m_showPending = pending;
+}
+
+void HUD_PopupManager::releaseControls(lp::SceneObject& panel) {
+  std::erase_if(m_holders, [&](const lp::Ref<lp::SceneObject>& h) { return !h || h.get() == &panel; });
+  if (!controlsHeld() && m_showPending) {
+    m_showPending = false;
+    onshowcontrol();
+  }
+}
+
+bool HUD_PopupManager::controlsHeld() const {
+  // A holder destroyed or hidden through a parent no longer holds anything.
+  return std::any_of(m_holders.begin(), m_holders.end(),
+                     [](const lp::Ref<lp::SceneObject>& h) { return h && h->activeInHierarchy(); });
+}
+
 void HUD_PopupManager::onShowHUD() {
   // A script that ends later than the level (a cutscene's full time after an early win) must not bring
   // the HUD back over the success or failure popup.
   if (outcomeShowing()) return;
   enable(HUD, true);
+  if (controlsHeld()) {
+    m_showPending = true;
+    return;
+  }
   const int state = playerState();
   if (state == static_cast<int>(PlayerState::onFoot))
     enable(PlayerControls, true);
@@ -131,6 +159,7 @@ void HUD_PopupManager::onShowHUD() {
 }
 
 void HUD_PopupManager::onhideControl() {
+  m_showPending = false;
   activateObject(PauseButton, false);
   activateObject(Equalizar, false);
   activateObject(coin1, false);
@@ -143,6 +172,10 @@ void HUD_PopupManager::onhideControl() {
 
 void HUD_PopupManager::onshowcontrol() {
   if (outcomeShowing()) return;
+  if (controlsHeld()) {
+    m_showPending = true;
+    return;
+  }
   const int state = playerState();
   if (state == static_cast<int>(PlayerState::onFoot)) {
     activateObject(PauseButton, true);

@@ -68,6 +68,12 @@ public:
   /// True while the level's outcome is on screen (or about to be); showing the HUD or the controls then
   /// does nothing.
   [[nodiscard]] bool outcomeShowing() const;
+  /// A panel that owns the screen while it is shown (a quiz, a sorting board): the controls stay away until
+  /// every such panel is hidden, and a show asked for meanwhile happens when the last one closes. Holding
+  /// puts the controls away.
+  void holdControls(lp::SceneObject& panel);
+  void releaseControls(lp::SceneObject& panel);
+  [[nodiscard]] bool controlsHeld() const;
   /// Shows `Message` and hides it after `time` seconds of scaled time; each call schedules its own hide.
   void ShowMessage(std::string Message, float time);
   /// Only changes the text; whether the line shows is left as it is.
@@ -84,6 +90,9 @@ public:
   void pointMinimapAt(lp::SceneObject& cameraRig);
 
 private:
+  std::vector<lp::Ref<lp::SceneObject>> m_holders;
+  bool m_showPending = false;
+
   /// The player's state through the GameManager on this object, or -1 when it cannot be read.
   [[nodiscard]] int playerState() const;
   void findOrCreateFader();

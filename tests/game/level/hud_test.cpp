@@ -2,6 +2,7 @@
 #include "LevelTestKit.h"
 
 #include "game/level/ControlHints.h"
+#include "game/level/ControlPanels.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 
@@ -179,4 +180,45 @@ TEST(Hud, theFirstStepsHintWaitsForPlayThenShowsForItsTime) {
   level.gm->OnResume();
   level.run(2.0f);
   EXPECT_FALSE(shown->activeSelf()) << "once per level run";
+}
+
+// A checkpoint that opens a board and then shows the controls (its switches run first, the show after)
+// must not put the joystick over the board; the show it asked for comes when the board closes.
+TEST(Hud, aPanelThatHoldsTheControlsKeepsThemAwayUntilItCloses) {
+  LevelScene level;
+  level.startPlay();
+  lp::SceneObject* board = level.world.createObject("Board");
+  board->setActive(false);
+  board->addBehaviour<game::HoldsControls>();
+  lp::SceneObject* quiz = level.world.createObject("Quiz");
+  quiz->setActive(false);
+  quiz->addBehaviour<game::HoldsControls>();
+
+  board->setActive(true);
+  EXPECT_FALSE(LevelScene::active(level.hud->controlss)) << "the board puts the controls away";
+  level.hud->onshowcontrol();
+  level.hud->onShowHUD();
+  EXPECT_FALSE(LevelScene::active(level.hud->controlss));
+  EXPECT_FALSE(LevelScene::drawing(level.hud->PlayerControls));
+
+  quiz->setActive(true); // a second panel over the first
+  board->setActive(false);
+  EXPECT_FALSE(LevelScene::active(level.hud->controlss)) << "the quiz still holds them";
+  quiz->setActive(false);
+  EXPECT_TRUE(LevelScene::active(level.hud->controlss)) << "the show asked for under the panels";
+  EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
+
+  // A hide after the last show wins: closing the panel then brings nothing back.
+  board->setActive(true);
+  level.hud->onshowcontrol();
+  level.hud->onhideControl();
+  board->setActive(false);
+  EXPECT_FALSE(LevelScene::active(level.hud->controlss));
+
+  // A panel destroyed while open holds nothing.
+  quiz->setActive(true);
+  quiz->destroy();
+  level.run(0.1f);
+  level.hud->onshowcontrol();
+  EXPECT_TRUE(LevelScene::active(level.hud->controlss));
 }
