@@ -56,11 +56,14 @@ void ScanStation::hideControls() {
   if (HUD_PopupManager* hud = activity::hudOf(*this, gm)) hud->onhideControl();
 }
 
+// A set `gm` may be one step of a longer level (an ActivityObjective): the scan then completes the step.
 void ScanStation::succeed() {
+  if (gm) return activity::reportSuccess(*this, gm);
   if (GameManager* g = activity::gameOf(*this, gm)) g->onSuccess();
 }
 
 void ScanStation::fail(std::string_view reason) {
+  if (gm) return activity::reportFailure(*this, gm, reason);
   if (GameManager* g = activity::gameOf(*this, gm)) g->onFail(reason);
 }
 
