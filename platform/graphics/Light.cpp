@@ -62,6 +62,11 @@ std::vector<const Light*> Light::nearest(const World& world, Vec3 point, size_t 
 
 Vec3 Light::direction() const { return glm::normalize(object().forward()); }
 
+Vec2 Light::coneCosines() const {
+  const float half = glm::radians(std::clamp(spotAngle, 1.0f, 179.0f) * 0.5f);
+  return {std::cos(half), std::cos(half * 0.75f)};
+}
+
 float Light::reach(Vec3 point) const {
   if (type == LightType::Directional) return 1;
   if (range <= 0) return 0;
@@ -70,8 +75,8 @@ float Light::reach(Vec3 point) const {
   const float k = std::clamp(1.0f - (d / range) * (d / range), 0.0f, 1.0f);
   float amount = k * k;
   if (type == LightType::Spot && d > 1e-6f) {
-    const float half = glm::radians(std::clamp(spotAngle, 1.0f, 179.0f) * 0.5f);
-    const float outer = std::cos(half), inner = std::cos(half * 0.75f);
+    const Vec2 cone = coneCosines();
+    const float outer = cone.x, inner = cone.y;
     const float t = std::clamp((glm::dot(toPoint / d, direction()) - outer) / (inner - outer), 0.0f, 1.0f);
     amount *= t * t * (3 - 2 * t);
   }

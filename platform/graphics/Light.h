@@ -47,6 +47,8 @@ public:
                                                          size_t max = kMaxLocalLights, float slack = 0);
   /// The unit direction the light travels in (world space).
   [[nodiscard]] Vec3 direction() const;
+  /// A spot's cone as cosines of the angle off its axis: where it ends and where it is at full strength.
+  [[nodiscard]] Vec2 coneCosines() const;
   /// How much of the light reaches `point` (0 to 1) by distance and cone alone, without the surface's
   /// facing: the falloff the renderer's shader uses.
   [[nodiscard]] float reach(Vec3 point) const;

@@ -102,10 +102,10 @@ void Renderer::Impl::gatherLocalLights(World& world, Vec3 around) {
   int n = 0;
   for (const Light* l : Light::nearest(world, around, Light::kMaxLocalLights, kViewReach)) {
     const bool spot = l->type == LightType::Spot;
-    const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+    const Vec2 cone = l->coneCosines();
     lighting.localPosRange[n] = Vec4(l->object().position(), l->range);
-    lighting.localDirOuter[n] = Vec4(l->direction(), spot ? std::cos(half) : -2.0f);
-    lighting.localColorInner[n] = Vec4(rgb(l->color) * l->intensity, spot ? std::cos(half * 0.75f) : -1.0f);
+    lighting.localDirOuter[n] = Vec4(l->direction(), spot ? cone.x : -2.0f);
+    lighting.localColorInner[n] = Vec4(rgb(l->color) * l->intensity, spot ? cone.y : -1.0f);
     ++n;
   }
   lighting.localCount = n;
