@@ -69,6 +69,12 @@ struct Lighting {
   float mainPixelsPerUnit = 1; // screen pixels per world unit at distance 1 in the main view
   Vec3 fogColor{0, 0, 0};
   Vec3 fog{0, 1, 0}; // start, end, on
+  // The point and spot lights nearest the main camera, as the mesh shader takes them.
+  static constexpr int kLocalLights = 4; // the size of the shader's arrays
+  int localCount = 0;
+  std::array<Vec4, kLocalLights> localPosRange{}; // position, range
+  std::array<Vec4, kLocalLights> localDirOuter{}; // direction, cosine of the cone's edge (-2: a point light)
+  std::array<Vec4, kLocalLights> localColorInner{}; // colour times intensity, cosine where the cone is full
 };
 
 /// One view of the scene: where it goes, how it looks at the world, and what it draws.
@@ -154,6 +160,8 @@ struct Renderer::Impl {
   // Renderer_scene.cpp
   void collectItems(World& world);
   void prepareLighting(World& world, const Camera* mainCamera, IVec2 screen);
+  /// Takes the point and spot lights nearest `around` into this frame's lighting.
+  void gatherLocalLights(World& world, Vec3 around);
   /// Fits the sun's shadow map around the casters that can shade the main camera's near view.
   void fitShadowMap(const Camera& camera, IVec2 screen);
   void drawShadowMap();

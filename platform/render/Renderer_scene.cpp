@@ -91,7 +91,24 @@ void Renderer::Impl::prepareLighting(World& world, const Camera* mainCamera, IVe
     lighting.fogColor = rgb(s->fogColor);
     lighting.fog = {s->fogStart, s->fogEnd, 1};
   }
+  if (mainCamera) gatherLocalLights(world, mainCamera->object().position());
   if (lighting.shadows) fitShadowMap(*mainCamera, screen);
+}
+
+void Renderer::Impl::gatherLocalLights(World& world, Vec3 around) {
+  static_assert(Light::kMaxLocalLights == Lighting::kLocalLights);
+  // A lamp lights what the camera sees around it, not only the camera itself: one within this reach counts.
+  constexpr float kViewReach = 20;
+  int n = 0;
+  for (const Light* l : Light::nearest(world, around, Light::kMaxLocalLights, kViewReach)) {
+    const bool spot = l->type == LightType::Spot;
+    const Vec2 cone = l->coneCosines();
+    lighting.localPosRange[n] = Vec4(l->object().position(), l->range);
+    lighting.localDirOuter[n] = Vec4(l->direction(), spot ? cone.x : -2.0f);
+    lighting.localColorInner[n] = Vec4(rgb(l->color) * l->intensity, spot ? cone.y : -1.0f);
+    ++n;
+  }
+  lighting.localCount = n;
 }
 
 void Renderer::Impl::fitShadowMap(const Camera& camera, IVec2 screen) {
@@ -216,6 +233,18 @@ void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const M
   s.set("uCameraPosition", cameraPosition);
   s.set("uFogColor", lighting.fogColor);
   s.set("uFog", lighting.fog);
+  static const char* const kPosRange[] = {"uLocalPosRange[0]", "uLocalPosRange[1]", "uLocalPosRange[2]",
+                                          "uLocalPosRange[3]"};
+  static const char* const kDirOuter[] = {"uLocalDirOuter[0]", "uLocalDirOuter[1]", "uLocalDirOuter[2]",
+                                          "uLocalDirOuter[3]"};
+  static const char* const kColorInner[] = {"uLocalColorInner[0]", "uLocalColorInner[1]",
+                                            "uLocalColorInner[2]", "uLocalColorInner[3]"};
+  s.set("uLocalCount", lighting.localCount);
+  for (int i = 0; i < lighting.localCount; ++i) {
+    s.set(kPosRange[i], lighting.localPosRange[i]);
+    s.set(kDirOuter[i], lighting.localDirOuter[i]);
+    s.set(kColorInner[i], lighting.localColorInner[i]);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glActiveTexture(GL_TEXTURE0);

@@ -8,7 +8,8 @@ namespace lp::shaders {
 // Meshes are drawn instanced: each instance brings its model matrix, normal matrix, colour and material
 // flags as vertex attributes, so a street of houses is a handful of draws. The sun and the sky are worked
 // out per vertex (the shapes are low-poly, so per-pixel light would look the same); the shadow and the
-// texture are per pixel.
+// texture are per pixel, and so are the few point and spot lights: a torch's cone must stay round on a
+// floor of two triangles.
 const Source kMesh{"mesh",
                    R"(
 layout(location = 0) in vec3 aPosition;
@@ -38,6 +39,7 @@ out float vFacing;
 out vec3 vWorldPos;
 out float vReceive;
 out float vLit;
+out vec3 vNormal;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -59,6 +61,7 @@ void main() {
   // Sampling the shadow map a little off the surface keeps lit faces free of acne.
   vLightPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   vWorldPos = world.xyz;
+  vNormal = n;
   gl_Position = uViewProj * world;
 }
 )",
@@ -72,6 +75,7 @@ in float vFacing;
 in vec3 vWorldPos;
 in float vReceive;
 in float vLit;
+in vec3 vNormal;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
@@ -79,7 +83,30 @@ uniform float uShadowStrength;
 uniform vec3 uFogColor;
 uniform vec3 uFog; // start, end, on
 uniform vec3 uCameraPosition;
+uniform int uLocalCount;
+uniform vec4 uLocalPosRange[4];   // position, range
+uniform vec4 uLocalDirOuter[4];   // direction, cosine of the cone's edge (below -1: a point light)
+uniform vec4 uLocalColorInner[4]; // colour, cosine where the cone is full
 layout(location = 0) out vec4 fragColor;
+
+// The same falloff as the engine's Light::reach: smooth to nothing at the range, soft at the cone's edge.
+vec3 localLight() {
+  vec3 n = normalize(vNormal);
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uLocalCount) break;
+    vec3 toLight = uLocalPosRange[i].xyz - vWorldPos;
+    float d = length(toLight);
+    vec3 l = toLight / max(d, 0.0001);
+    float r = d / uLocalPosRange[i].w;
+    float k = clamp(1.0 - r * r, 0.0, 1.0);
+    float amount = k * k;
+    if (uLocalDirOuter[i].w > -1.5)
+      amount *= smoothstep(uLocalDirOuter[i].w, uLocalColorInner[i].w, dot(-l, uLocalDirOuter[i].xyz));
+    sum += uLocalColorInner[i].rgb * (max(dot(n, l), 0.0) * amount);
+  }
+  return sum;
+}
 
 float sunVisibility() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -93,7 +120,9 @@ float sunVisibility() {
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
   float sun = (vReceive > 0.5 && vFacing > 0.0) ? sunVisibility() : 1.0;
-  vec3 rgb = base.rgb * (vSky + vSun * sun);
+  vec3 light = vSky + vSun * sun;
+  if (vLit > 0.5) light += localLight();
+  vec3 rgb = base.rgb * light;
   if (vLit > 0.5) {
     // Bright sunlit faces roll off instead of clipping, so saturated colours keep their shading.
     vec3 over = max(rgb - 0.8 * base.a, vec3(0.0));

@@ -262,6 +262,47 @@ TEST(Scene, aShadowMapKeptFromAStillFrameIsDrawnAgainWhenACasterChanges) {
   EXPECT_LT(green(moved, shadowOf(3)) + 25, green(moved, sunny));
 }
 
+TEST(Scene, aSpotLightBrightensTheFloorInsideItsConeOnlyAndAPointLightAllRound) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  addShape(w, "Floor", PrimitiveShape::Plane, {0, 0, 0}, {3, 1, 3}, {0.8f, 0.8f, 0.8f, 1});
+  Camera* cam = addCamera(w, {0, 10, -10}, {0, 0, 0}, {0, 0, 0, 1});
+  // A night: a faint moon and almost no sky light.
+  Light* moon = addSun(w, {60, 0, 0});
+  moon->intensity = 0.05f;
+  moon->ambient = {0.05f, 0.05f, 0.06f, 1};
+  moon->shadows = false;
+  SceneObject* torch = w.createObject("Torch");
+  torch->setPosition({-4, 3, 0});
+  torch->setEulerAngles({90, 0, 0}); // straight down
+  Light* spot = torch->addBehaviour<Light>();
+  spot->type = LightType::Spot;
+  spot->color = {1, 0.9f, 0.6f, 1};
+  spot->intensity = 1.5f;
+  spot->range = 8;
+  spot->spotAngle = 40;
+  auto at = [&](const PixelImage& img, Vec3 p) { return pixel(img, cam->worldToScreen(p, kScreen)); };
+  const Vec3 underSpot{-4, 0, 0}, besideSpot{-4, 0, 4}, elsewhere{4, 0, 0};
+
+  PixelImage img = display->draw(w, kSize);
+  EXPECT_GT(at(img, underSpot).r, at(img, besideSpot).r + 80) << "outside the cone stays dark";
+  EXPECT_LT(colourDistance(at(img, besideSpot), at(img, elsewhere)), 6);
+
+  SceneObject* lamp = w.createObject("Lamp");
+  lamp->setPosition({4, 2, 0});
+  Light* bulb = lamp->addBehaviour<Light>();
+  bulb->type = LightType::Point;
+  bulb->range = 6;
+  img = display->draw(w, kSize);
+  EXPECT_GT(at(img, elsewhere).g, at(img, besideSpot).g + 60) << "a point light lights all round it";
+  EXPECT_GT(at(img, Vec3(4, 0, 3)).g, at(img, Vec3(4, 0, 5.9f)).g + 20) << "and fades with distance";
+
+  torch->setActive(false);
+  img = display->draw(w, kSize);
+  EXPECT_LT(colourDistance(at(img, underSpot), at(img, besideSpot)), 6)
+      << "a light switched off lights nothing";
+}
+
 TEST(Scene, fogTintsFarThingsAndLeavesNearOnesAlone) {
   LP_REQUIRE_DISPLAY(display);
   World w;
