@@ -103,9 +103,10 @@ int runReplay(Options o) {
 #endif
         while (hook(*world)) world->frame(replay.frameTime());
       lp::ReplayVerdict verdict = replay.finish(*world);
-      if (verdict.frames < replay.recording().frames.size())
-        std::printf("replay: stopped after %llu of %zu frames\n",
-                    static_cast<unsigned long long>(verdict.frames), replay.recording().frames.size());
+      if (verdict.frames < replay.frameCount())
+        std::printf("replay: stopped after %llu of %llu frames\n",
+                    static_cast<unsigned long long>(verdict.frames),
+                    static_cast<unsigned long long>(replay.frameCount()));
       std::printf("%s\n", verdict.summary().c_str());
       rc = verdict.matches ? 0 : 1;
     }

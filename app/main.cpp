@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lifepath: %s\n", error.c_str());
       return 1;
     }
+    lp::log("recording the session into " + recordPath);
   }
   if (!world->loadSceneNow(scene, &error)) {
     std::fprintf(stderr, "lifepath: %s\n", error.c_str());

@@ -204,7 +204,7 @@ void RecordingWriter::frame(const RecordedFrame& f) {
   if (f.events.empty()) {
     if (m_idle > 0 && f.dt != m_idleDt) flushIdle();
     m_idleDt = f.dt;
-    ++m_idle;
+    m_idle += f.repeat;
     return;
   }
   flushIdle();
@@ -232,11 +232,21 @@ std::string writeRecording(const Recording& r) {
   RecordingWriter w(out);
   w.start(r);
   size_t next = 0;
-  // Every digest but the last (the end's) follows the frame it was taken after.
+  // Every digest but the last (the end's) follows the frame it was taken after, inside a run too.
   const size_t middle = r.digests.empty() ? 0 : r.digests.size() - 1;
-  for (size_t i = 0; i < r.frames.size(); ++i) {
-    w.frame(r.frames[i]);
-    while (next < middle && r.digests[next].frame == i + 1) w.digest(r.digests[next++]);
+  uint64_t done = 0;
+  for (const RecordedFrame& f : r.frames) {
+    RecordedFrame part = f;
+    uint64_t left = f.repeat;
+    while (left > 0) {
+      part.repeat = left;
+      if (next < middle && r.digests[next].frame > done && r.digests[next].frame < done + left)
+        part.repeat = r.digests[next].frame - done;
+      w.frame(part);
+      done += part.repeat;
+      left -= part.repeat;
+      while (next < middle && r.digests[next].frame == done) w.digest(r.digests[next++]);
+    }
   }
   if (!r.digests.empty()) w.end(r.digests.back());
   return out;
@@ -376,9 +386,8 @@ private:
     if (m_part == Part::Header)
       return fail("\"frames\" after the header", "the recording stops (truncated?)");
     if (m_part == Part::Frames)
-      return fail("the end line (\"end FRAMES DIGEST\")", "the recording stops after frame " +
-                                                              std::to_string(m_rec->frames.size()) +
-                                                              " (truncated?)");
+      return fail("the end line (\"end FRAMES DIGEST\")",
+                  "the recording stops after frame " + std::to_string(m_count) + " (truncated?)");
     return true;
   }
 
@@ -481,9 +490,10 @@ private:
     RecordedDigest d;
     if (t.size() != 3 || !parseNumber(t[1].text, d.frame) || !parseDigest(t[2].text, d.digest))
       return fail(t[0].text + " FRAME DIGEST (16 hex digits)", "a damaged line");
-    if (d.frame != m_rec->frames.size())
-      return fail(t[0].text + " after frame " + std::to_string(m_rec->frames.size()),
+    if (d.frame != m_count)
+      return fail(t[0].text + " after frame " + std::to_string(m_count),
                   "it names frame " + std::to_string(d.frame));
+    if (!isEnd && d.frame == 0) return fail("a digest after a frame", "it comes before the first");
     if (!isEnd && !m_rec->digests.empty() && m_rec->digests.back().frame >= d.frame)
       return fail("one digest a frame", "frame " + std::to_string(d.frame) + " has two");
     m_rec->digests.push_back(d);
@@ -509,7 +519,8 @@ private:
       uint64_t n = 0;
       if (t.size() != i + 2 || !parseNumber(t[i + 1].text, n) || n == 0 || n > 100000000)
         return fail("idle with a count of frames", "a damaged line");
-      m_rec->frames.insert(m_rec->frames.end(), n, RecordedFrame{m_dt, {}});
+      m_rec->frames.push_back(RecordedFrame{m_dt, {}, n});
+      m_count += n;
       return true;
     }
     RecordedFrame f{m_dt, {}};
@@ -523,6 +534,7 @@ private:
       if (end + 1 == t.size()) return fail("an event after \";\"", "the line ends");
     }
     m_rec->frames.push_back(std::move(f));
+    ++m_count;
     return true;
   }
 
@@ -607,6 +619,7 @@ private:
   Vec2 m_screen{1920, 1080};
   float m_dt = 0;
   bool m_haveDt = false;
+  uint64_t m_count = 0; // frames read so far, runs counted out
 };
 
 } // namespace

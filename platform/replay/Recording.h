@@ -38,10 +38,11 @@ struct RecordedDigest {
   uint64_t digest = 0;
 };
 
-/// One frame: its time and the input fed before it.
+/// One frame: its time and the input fed before it; or a run of `repeat` frames of that time without input.
 struct RecordedFrame {
   float dt = 0;
   std::vector<InputEvent> events;
+  uint64_t repeat = 1; ///< more than 1 only without events
 };
 
 struct Recording {
@@ -58,6 +59,13 @@ struct Recording {
   PrefsValues prefs;
   std::vector<RecordedFrame> frames;
   std::vector<RecordedDigest> digests; ///< in frame order; the last is the end's
+
+  /// The number of frames, runs counted out.
+  [[nodiscard]] uint64_t frameCount() const {
+    uint64_t n = 0;
+    for (const RecordedFrame& f : frames) n += f.repeat;
+    return n;
+  }
 };
 
 /// Writes a recording piece by piece into `out`, so a long session goes to disk as it is played: the

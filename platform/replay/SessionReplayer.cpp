@@ -18,7 +18,8 @@ std::string ReplayVerdict::summary() const {
          " (it still agreed after frame " + std::to_string(lastAgreement) + ")";
 }
 
-SessionReplayer::SessionReplayer(Recording recording) : m_rec(std::move(recording)) {}
+SessionReplayer::SessionReplayer(Recording recording)
+    : m_rec(std::move(recording)), m_total(m_rec.frameCount()) {}
 
 void SessionReplayer::prepare(World& world) {
   PrefsStore& prefs = world.prefs();
@@ -51,11 +52,17 @@ void SessionReplayer::check(World& world) {
 
 bool SessionReplayer::beforeFrame(World& world) {
   // The digest after the previous frame, taken where the recorder took it: before this frame's input.
-  if (m_next < m_rec.frames.size()) check(world);
-  if (m_next >= m_rec.frames.size()) return false;
-  const RecordedFrame& f = m_rec.frames[m_next++];
-  for (const InputEvent& e : f.events) feed(world, e);
+  if (m_next < m_total) check(world);
+  if (m_entry >= m_rec.frames.size()) return false;
+  const RecordedFrame& f = m_rec.frames[m_entry];
+  if (m_within == 0)
+    for (const InputEvent& e : f.events) feed(world, e);
   m_dt = f.dt;
+  ++m_next;
+  if (++m_within >= f.repeat) {
+    ++m_entry;
+    m_within = 0;
+  }
   return true;
 }
 
@@ -63,7 +70,7 @@ ReplayVerdict SessionReplayer::finish(World& world) {
   ReplayVerdict v;
   v.frames = m_next;
   v.digest = worldDigest(world);
-  if (m_next == m_rec.frames.size()) {
+  if (m_next == m_total) {
     // The end's digest is the last; a mid-run one at the very last frame would be checked here too.
     while (m_nextDigest < m_rec.digests.size() && m_rec.digests[m_nextDigest].frame == m_next) {
       if (m_rec.digests[m_nextDigest].digest == v.digest) {

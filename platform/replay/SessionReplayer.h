@@ -45,8 +45,10 @@ public:
   [[nodiscard]] float frameTime() const { return m_dt; }
   /// The time of the frame beforeFrame will feed next (a window asks before its hook runs); 0 at the end.
   [[nodiscard]] float nextFrameTime() const {
-    return m_next < m_rec.frames.size() ? m_rec.frames[m_next].dt : 0;
+    return m_entry < m_rec.frames.size() ? m_rec.frames[m_entry].dt : 0;
   }
+  /// Every frame of the recording.
+  [[nodiscard]] uint64_t frameCount() const { return m_total; }
   /// Frames fed so far.
   [[nodiscard]] uint64_t framesFed() const { return m_next; }
   /// After the last frame: the end digest and the comparison.
@@ -57,7 +59,10 @@ private:
   void feed(World& world, const InputEvent& e);
 
   Recording m_rec;
-  uint64_t m_next = 0;     // the frame to feed next
+  uint64_t m_total = 0;    // frames in the recording
+  size_t m_entry = 0;      // into m_rec.frames: the one to feed next
+  uint64_t m_within = 0;   // frames of that entry's run already fed
+  uint64_t m_next = 0;     // frames fed so far
   size_t m_nextDigest = 0; // into m_rec.digests
   float m_dt = 0;
   std::optional<uint64_t> m_firstDifference;

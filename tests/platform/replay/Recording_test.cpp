@@ -48,7 +48,7 @@ lp::Recording everyKindOfThing() {
        {event(Kind::KeyboardType, "é"), event(Kind::KeyboardBackspace), event(Kind::KeyboardSubmit),
         event(Kind::KeyboardCancel), event(Kind::FocusLost), event(Kind::FocusGained),
         event(Kind::KeyUp, "left shift"), event(Kind::MouseUp, {}, {}, 1)}});
-  for (int i = 0; i < 3; ++i) r.frames.push_back({dt, {}});
+  r.frames.push_back({dt, {}, 3});
   r.digests = {{2, 0x0123456789abcdefull}, {8, 0xfedcba9876543210ull}};
   return r;
 }
@@ -84,6 +84,7 @@ TEST(Recording, everyEventAndSavedValueReadsBackBitForBit) {
   ASSERT_EQ(b.frames.size(), r.frames.size());
   for (size_t i = 0; i < r.frames.size(); ++i) {
     EXPECT_EQ(b.frames[i].dt, r.frames[i].dt) << "frame " << i;
+    EXPECT_EQ(b.frames[i].repeat, r.frames[i].repeat) << "frame " << i;
     ASSERT_EQ(b.frames[i].events.size(), r.frames[i].events.size()) << "frame " << i;
     for (size_t k = 0; k < r.frames[i].events.size(); ++k)
       expectSame(b.frames[i].events[k], r.frames[i].events[k]);
@@ -132,6 +133,7 @@ TEST(Recording, aDamagedOrCutOffRecordingIsRefusedWithItsLine) {
       {"a dangling separator", head + "@0.02 key-down \"a\";\n", 6, "after \";\""},
       {"a negative frame time", head + "@-1 idle 2\n", 6, "from 0 to 10"},
       {"digest at the wrong frame", head + "@0.02 idle 5\ndigest 4 0000000000000001\n", 7, "names frame 4"},
+      {"digest before any frame", head + "digest 0 0000000000000001\n", 6, "before the first"},
       {"digest damaged", head + "@0.02 idle 5\ndigest 5 00zz\n", 7, "16 hex digits"},
       {"end at the wrong frame", head + "@0.02 idle 5\nend 6 0000000000000001\n", 7, "names frame 6"},
       {"something after the end", head + "@0.02 idle 5\nend 5 0000000000000001\nidle 3\n", 8,

@@ -38,7 +38,7 @@ TEST(SessionReplay, aSessionOfKeysAxesButtonsAndQuickTapsOverUnevenFramesReplays
   ASSERT_GT(walked.x, 1.0f);
   ASSERT_GT(walked.z, 0.5f);
   lp::Recording recording = rec.finish();
-  EXPECT_EQ(recording.frames.size(), 420u);
+  EXPECT_EQ(recording.frameCount(), 420u);
   EXPECT_EQ(rec.text().find("axis-frame"), std::string::npos) << "the walker's own writes were recorded";
 
   lp::ReplayVerdict v = replayFixture(recording);
