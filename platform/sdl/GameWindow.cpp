@@ -361,7 +361,9 @@ bool GameWindow::frame(const FrameHook& hook) {
   if (!m_world.sceneSwitchedThisFrame() || !m_drawnOnce) {
     m_drawnOnce = true;
     m_window->makeCurrent();
-    m_renderer->drawFrame(m_world, screen);
+    // A replay keeps the recorded screen: its picture is drawn at that size and scaled into the window.
+    const glm::ivec2 drawn = m_config.feedInput ? screen : glm::ivec2(Input::screenSizeOf(m_world));
+    m_renderer->drawFrame(m_world, drawn);
     m_renderer->present(m_window->letterbox(), m_window->drawableSize());
     m_window->swap();
   }

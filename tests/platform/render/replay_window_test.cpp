@@ -13,6 +13,20 @@
 
 using namespace lp;
 
+namespace {
+
+// Real frame times: no fixed step, no frame cap beyond the machine's.
+GameWindowConfig smallWindow() {
+  GameWindowConfig c;
+  c.window.width = 320;
+  c.window.height = 180;
+  c.window.vsync = false;
+  c.sound = false;
+  return c;
+}
+
+} // namespace
+
 TEST(ReplayWindow, aWindowedSessionAtRealFrameTimesReplaysHeadlessToTheSameWorld) {
   LP_REQUIRE_DISPLAY(display);
   test::ScratchFolder folder("lp_replay_window");
@@ -24,12 +38,7 @@ TEST(ReplayWindow, aWindowedSessionAtRealFrameTimesReplaysHeadlessToTheSameWorld
     SessionRecorder* rec = SessionRecorder::start(w, path, "", "default", error);
     ASSERT_TRUE(rec) << error;
     replaytest::buildFixture(w);
-    GameWindowConfig c;
-    c.window.width = 320;
-    c.window.height = 180;
-    c.window.vsync = false;
-    c.sound = false;
-    auto g = GameWindow::open(w, c, error);
+    auto g = GameWindow::open(w, smallWindow(), error);
     ASSERT_TRUE(g) << error;
     WindowInput& in = g->input();
     for (int f = 0; f < 90; ++f) {
@@ -59,6 +68,27 @@ TEST(ReplayWindow, aWindowedSessionAtRealFrameTimesReplaysHeadlessToTheSameWorld
   ReplayVerdict v = replaytest::replayFixture(parsed.recording);
   EXPECT_TRUE(v.matches) << v.summary();
   EXPECT_EQ(v.frames, 90u);
+}
+
+TEST(ReplayWindow, aReplayWindowKeepsTheRecordedScreenAndFrameTimesAndDrawsAtThatSize) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  installUi(w);
+  Input::of(w)->setScreenSize({640, 360}); // as the recording had it
+  GameWindowConfig c = smallWindow();
+  c.feedInput = false;
+  c.frameTime = [] { return 0.25f; };
+  std::string error;
+  auto g = GameWindow::open(w, c, error);
+  ASSERT_TRUE(g) << error;
+  ASSERT_TRUE(g->frame());
+  ASSERT_TRUE(g->frame());
+  EXPECT_EQ(Input::screenSizeOf(w), Vec2(640, 360)) << "the window's own size reached the world";
+  EXPECT_DOUBLE_EQ(w.time().unscaledTime, 0.5);
+  PixelImage frame;
+  ASSERT_TRUE(g->renderer().readFrame(frame));
+  EXPECT_EQ(frame.width, 640);
+  EXPECT_EQ(frame.height, 360);
 }
 
 #endif
