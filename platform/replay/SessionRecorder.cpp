@@ -45,10 +45,9 @@ SessionRecorder::SessionRecorder(World& world, std::ofstream file, const std::st
   order = -100000;
 }
 
-SessionRecorder::~SessionRecorder() {
-  if (Input* input = Input::of(m_world); input && input->listener() == this) input->setListener(nullptr);
-  writeOut();
-}
+// Systems go only with their world, whose input goes with it: nothing is left to tell this one anything, and
+// the world's look-ups are already gone.
+SessionRecorder::~SessionRecorder() { writeOut(); }
 
 void SessionRecorder::heard(const InputEvent& event) {
   // During a frame the game's own controls write axes and buttons: the replayed frame writes them again.
