@@ -24,6 +24,10 @@ void printUsage() {
       "  --content DIR       read scenes, templates and sounds from DIR (also: LIFEPATH_CONTENT_DIR)\n"
       "  --script FILE       play an automation script; exits non-zero at its first failed expectation\n"
       "  --screenshot FILE   save a PNG of the last frame (window runs)\n"
+      "  --record FILE       record the session (with --script: the scripted run) into FILE\n"
+      "  --replay FILE       play a recorded session back (with --headless: without a window) on a\n"
+      "                      throwaway saved game unless --data-dir is given, and say whether it ends\n"
+      "                      as the recording did; exits 1 when it differs, 2 for a damaged file\n"
       "  --size WxH          window size (default 1280x720)\n"
       "  --fullscreen        start in fullscreen (F11 toggles)\n"
       "  --monkey SECONDS    random taps, drags, keys and axes from what is on screen, headless, for "
@@ -110,6 +114,12 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file");
       o.script = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file");
+      o.record = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay needs a recording");
+      o.replay = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs a PNG file");
       o.screenshot = v;
@@ -123,6 +133,9 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
       return fail("unknown option " + std::string(a));
     }
   }
+  if (!o.replay.empty() && (!o.record.empty() || !o.script.empty() || o.monkeySeconds > 0))
+    return fail("--replay plays a recording on its own, without --record, --script or --monkey");
+  if (!o.record.empty() && o.monkeySeconds > 0) return fail("--record does not record the monkey");
   return o;
 }
 

@@ -17,6 +17,8 @@ struct Options {
   std::string content;    // empty: $LIFEPATH_CONTENT_DIR, else the built-in content folder
   std::string script;     // automation script to run
   std::string screenshot; // PNG to write after the last frame
+  std::string record;     // file to record the session into
+  std::string replay;     // recording to play back
   bool quiet = false;
   bool verbose = false; // the console also shows the game's debug lines
   bool demo = false;    // headless demo: play the first level's playthrough with progress lines

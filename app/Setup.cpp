@@ -11,6 +11,10 @@
 #include "platform/ui/LoadErrorNotice.h"
 #include "platform/ui/Ui.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +33,21 @@ std::string sceneNamedBy(const std::string& scriptPath) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
   return {};
+}
+
+// Made with mkdtemp: a fixed name in the shared temporary folder could be made beforehand by another user,
+// who could then plant links in it.
+std::string makeThrowawayFolder(const std::string& prefix) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (prefix + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "lifepath: cannot make a folder for %s in %s: %s\n", prefix.c_str(), base.c_str(),
+                 std::strerror(errno));
+    return {};
+  }
+  return pattern;
 }
 
 std::unique_ptr<lp::World> makeWorld(const Options& options) {

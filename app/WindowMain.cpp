@@ -17,7 +17,7 @@ std::unique_ptr<lp::GameWindow>& openedWindow() {
 
 } // namespace
 
-bool openWindow(const Options& o, lp::World& world) {
+bool openWindow(const Options& o, lp::World& world, FrameTimes replayTimes) {
   if (openedWindow()) return true;
   lp::GameWindowConfig config;
   config.window.width = o.width;
@@ -27,6 +27,11 @@ bool openWindow(const Options& o, lp::World& world) {
     // A script counts time in frames of --dt, as it does headless, so a run in a window plays the same
     // frames; focus changes must not hold it up.
     config.fixedDeltaTime = o.dt;
+    config.pauseOnFocusLoss = false;
+  }
+  if (replayTimes) {
+    config.frameTime = std::move(replayTimes);
+    config.feedInput = false;
     config.pauseOnFocusLoss = false;
   }
   std::string error;
@@ -61,12 +66,12 @@ bool saveScreenshot(const std::string& pngPath) {
 
 namespace app {
 
-bool openWindow(const Options&, lp::World&) {
+bool openWindow(const Options&, lp::World&, FrameTimes) {
   std::fprintf(stderr, "lifepath: this build has no window; run with --headless\n");
   return false;
 }
 
-int runWindow(const Options& o, lp::World& world, FrameHook) { return openWindow(o, world) ? 0 : 1; }
+int runWindow(const Options& o, lp::World& world, FrameHook) { return openWindow(o, world, {}) ? 0 : 1; }
 
 bool saveScreenshot(const std::string&) { return false; }
 

@@ -13,10 +13,12 @@ namespace app {
 
 /// Called before every frame (the automation script runner); returning false ends the run.
 using FrameHook = std::function<bool(lp::World&)>;
+/// A replay's recorded frame times: when given, the window's own input does not reach the world.
+using FrameTimes = std::function<float()>;
 
 /// Opens the window now, so the sound output is in place before the first scene's sounds start.
 /// Optional: runWindow opens it when this was not called. False (with a message on stderr) on failure.
-bool openWindow(const Options& options, lp::World& world);
+bool openWindow(const Options& options, lp::World& world, FrameTimes replayTimes = {});
 /// Runs the game in the window; the process's exit code. With --screenshot, the last frame is saved there.
 int runWindow(const Options& options, lp::World& world, FrameHook hook);
 /// Saves the last drawn frame of the open window as a PNG; false without a window or when it cannot be

@@ -1,11 +1,13 @@
 // lifepath: the game in a window, or headless at a fixed frame time.
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "app/Setup.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/replay/SessionRecorder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,21 +35,6 @@ std::string demoScript() {
   for (const char* name : {"playthroughs/level01.txt", "playthroughs/frontend.txt"})
     if (lp::readContent(name)) return lp::contentPath(name);
   return {};
-}
-
-// A fresh folder of the demo's own, made with mkdtemp: a fixed name in the shared temporary folder could be
-// made beforehand by another user, who could then plant links in it. Empty (after saying why) on failure.
-std::string makeDemoFolder() {
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string pattern = (base / "lifepath-demo-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "lifepath: cannot make a folder for the demo in %s: %s\n", base.c_str(),
-                 std::strerror(errno));
-    return {};
-  }
-  return pattern;
 }
 
 // A headless run with neither a frame budget nor a script plays this many frames.
@@ -81,6 +68,13 @@ int main(int argc, char** argv) {
   }
 
   if (o.monkeySeconds > 0) return app::runMonkey(o);
+  if (!o.replay.empty()) {
+    if (!o.headless && !hasDisplay()) {
+      std::printf("No display found: replaying headless instead.\n");
+      o.headless = true;
+    }
+    return app::runReplay(o);
+  }
 
   if (!o.headless && !hasDisplay()) {
     std::printf("No display found: playing the first level headless instead.\n");
@@ -92,7 +86,7 @@ int main(int argc, char** argv) {
   // The demo plays on a throwaway profile, so it never touches the player's saved game.
   std::string demoFolder;
   if (o.demo && o.dataDir.empty()) {
-    demoFolder = makeDemoFolder();
+    demoFolder = app::makeThrowawayFolder("lifepath-demo");
     if (demoFolder.empty()) return 1;
     o.dataDir = demoFolder;
   }
@@ -123,6 +117,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
+  // A recording starts from here: the script's opening set-prefs and seed lines are in the saved game and
+  // the generator it copies. A player's session is recorded when the settings ask for it.
+  std::string recordPath = o.record;
+  if (recordPath.empty() && !o.headless && !script && !o.demo)
+    recordPath = app::settingsRecordingPath(*world, app::dataFolder(o));
+  lp::SessionRecorder* recorder = nullptr;
+  if (!recordPath.empty()) {
+    recorder = lp::SessionRecorder::start(*world, recordPath, scene, app::adsFill(), error);
+    if (!recorder) {
+      std::fprintf(stderr, "lifepath: %s\n", error.c_str());
+      return 1;
+    }
+    lp::log("recording the session into " + recordPath);
+  }
   if (!world->loadSceneNow(scene, &error)) {
     std::fprintf(stderr, "lifepath: %s\n", error.c_str());
     return 1;
@@ -149,6 +157,14 @@ int main(int argc, char** argv) {
   else
 #endif
     rc = runHeadless(o, *world, beforeFrame);
+  if (recorder) {
+    if (!recorder->finish()) rc = 1;
+    // A failed script carries its own reproduction.
+    if (script && script->exitCode() != 0)
+      std::fprintf(stderr,
+                   "lifepath: the run is recorded in %s; replay it with: lifepath --replay %s --headless\n",
+                   recorder->path().c_str(), recorder->path().c_str());
+  }
   world->prefs().flush();
   if (!demoFolder.empty()) {
     lp::Log::setFile(""); // the log file is in the folder

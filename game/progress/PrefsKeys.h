@@ -72,6 +72,9 @@ inline constexpr std::string_view kMusicVolume = "GlobalMusicVolume";
 inline constexpr std::string_view kSoundsVolume = "GlobalSoundsVolume";
 /// int: the chosen difficulty, used as a speed: 2 easy, 3 medium, 4 difficult.
 inline constexpr std::string_view kDifficulty = "clowns";
+/// int: 1 to record every session played in the window from the next start on (for bug reports); 0 or
+/// missing: off.
+inline constexpr std::string_view kRecordSessions = "RecordSessions";
 
 // ---- shop tabs: keys made from the tab's designer-set name ------------------------------------------------
 

@@ -4,6 +4,7 @@ namespace lp {
 
 // PCG32 (O'Neill): small state, good statistics, identical everywhere.
 void Random::setSeed(uint64_t seed) {
+  m_seed = seed;
   m_state = 0;
   m_inc = (seed << 1u) | 1u;
   (void)next();

@@ -10,6 +10,8 @@ class Random {
 public:
   explicit Random(uint64_t seed = 1) { setSeed(seed); }
   void setSeed(uint64_t seed);
+  /// The seed last set (a recorded session starts its replay from it).
+  [[nodiscard]] uint64_t seed() const { return m_seed; }
   [[nodiscard]] uint32_t next();
   /// An integer in [min, maxExclusive); min when the range is empty.
   [[nodiscard]] int range(int min, int maxExclusive);
@@ -19,6 +21,7 @@ public:
   [[nodiscard]] float value();
 
 private:
+  uint64_t m_seed = 1;
   uint64_t m_state = 0;
   uint64_t m_inc = 0;
 };

@@ -111,6 +111,9 @@ public:
   [[nodiscard]] Time& time() { return m_time; }
   [[nodiscard]] const Time& time() const { return m_time; }
   [[nodiscard]] Random& random() { return m_random; }
+  /// True while a frame runs or a scene is being loaded: what is fed to the input then comes from the game
+  /// itself (its controls), not from outside.
+  [[nodiscard]] bool inFrame() const { return m_busy > 0; }
   [[nodiscard]] RoutineScheduler& routines() { return m_routines; }
 
   // ---- objects ----
@@ -299,6 +302,7 @@ private:
   void mergeRunnable();
 
   Time m_time;
+  int m_busy = 0; // frames and scene loads under way (a load runs inside a frame too)
   // Before the systems: a system's teardown still reads them.
   uint64_t m_transformVersion = 0;
   uint64_t m_hierarchyVersion = 0;

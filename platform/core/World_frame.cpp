@@ -17,6 +17,7 @@ void World::dispatch(std::vector<ListEntry>& list, Fn&& fn) {
 }
 
 void World::frame(float dt) {
+  ++m_busy;
   if (!(dt >= 0)) dt = 0;
   Time& t = m_time;
   ++t.frameCount;
@@ -69,6 +70,7 @@ void World::frame(float dt) {
   }
   eachSystem([this](WorldSystem& s) { s.endFrame(*this); });
   m_prefs->flushIfDue();
+  --m_busy;
 }
 
 void World::runScheduledCalls() {

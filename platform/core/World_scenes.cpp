@@ -35,6 +35,11 @@ bool World::switchTo(const std::string& name, const std::shared_ptr<const void>&
 }
 
 bool World::loadSceneNow(std::string_view name, std::string* error) {
+  ++m_busy;
+  struct Done {
+    int& busy;
+    ~Done() { --busy; }
+  } done{m_busy};
   std::string err;
   auto fail = [&](std::string message) {
     m_lastLoadError = message;

@@ -35,20 +35,59 @@ Vec2 Input::screenSizeOf(const World& world) {
 
 // ---- feeding ---------------------------------------------------------------------------------------------
 
-void Input::pressKey(std::string_view key) { m_queue.emplace_back(KeyEvent{keyName(key), true}); }
-void Input::releaseKey(std::string_view key) { m_queue.emplace_back(KeyEvent{keyName(key), false}); }
-void Input::mouseMove(Vec2 position) { m_queue.emplace_back(MouseMoveEvent{position}); }
-void Input::mouseDown(MouseButton b) { m_queue.emplace_back(MouseButtonEvent{static_cast<int>(b), true}); }
-void Input::mouseUp(MouseButton b) { m_queue.emplace_back(MouseButtonEvent{static_cast<int>(b), false}); }
-void Input::scroll(Vec2 delta) { m_queue.emplace_back(ScrollEvent{delta}); }
-void Input::touchDown(int id, Vec2 position) { m_queue.emplace_back(TouchEvent{id, position, 0}); }
-void Input::touchMove(int id, Vec2 position) { m_queue.emplace_back(TouchEvent{id, position, 1}); }
-void Input::touchUp(int id, Vec2 position) { m_queue.emplace_back(TouchEvent{id, position, 2}); }
-void Input::touchCancel(int id) { m_queue.emplace_back(TouchEvent{id, {}, 3}); }
-void Input::textInput(std::string_view utf8) { m_queue.emplace_back(TextEvent{std::string(utf8)}); }
+void Input::tell(InputEvent::Kind kind, std::string_view name, Vec2 position, int id) {
+  if (m_listener) m_listener->heard(InputEvent::of(kind, name, position, id));
+}
+
+void Input::pressKey(std::string_view key) {
+  tell(InputEvent::Kind::KeyDown, keyName(key));
+  m_queue.emplace_back(KeyEvent{keyName(key), true});
+}
+void Input::releaseKey(std::string_view key) {
+  tell(InputEvent::Kind::KeyUp, keyName(key));
+  m_queue.emplace_back(KeyEvent{keyName(key), false});
+}
+void Input::mouseMove(Vec2 position) {
+  tell(InputEvent::Kind::MouseMove, {}, position);
+  m_queue.emplace_back(MouseMoveEvent{position});
+}
+void Input::mouseDown(MouseButton b) {
+  tell(InputEvent::Kind::MouseDown, {}, {0, 0}, static_cast<int>(b));
+  m_queue.emplace_back(MouseButtonEvent{static_cast<int>(b), true});
+}
+void Input::mouseUp(MouseButton b) {
+  tell(InputEvent::Kind::MouseUp, {}, {0, 0}, static_cast<int>(b));
+  m_queue.emplace_back(MouseButtonEvent{static_cast<int>(b), false});
+}
+void Input::scroll(Vec2 delta) {
+  tell(InputEvent::Kind::Scroll, {}, delta);
+  m_queue.emplace_back(ScrollEvent{delta});
+}
+void Input::touchDown(int id, Vec2 position) {
+  tell(InputEvent::Kind::TouchDown, {}, position, id);
+  m_queue.emplace_back(TouchEvent{id, position, 0});
+}
+void Input::touchMove(int id, Vec2 position) {
+  tell(InputEvent::Kind::TouchMove, {}, position, id);
+  m_queue.emplace_back(TouchEvent{id, position, 1});
+}
+void Input::touchUp(int id, Vec2 position) {
+  tell(InputEvent::Kind::TouchUp, {}, position, id);
+  m_queue.emplace_back(TouchEvent{id, position, 2});
+}
+void Input::touchCancel(int id) {
+  tell(InputEvent::Kind::TouchCancel, {}, {0, 0}, id);
+  m_queue.emplace_back(TouchEvent{id, {}, 3});
+}
+void Input::textInput(std::string_view utf8) {
+  tell(InputEvent::Kind::Text, utf8);
+  m_queue.emplace_back(TextEvent{std::string(utf8)});
+}
 
 void Input::setScreenSize(Vec2 pixels) {
-  if (pixels.x >= 1 && pixels.y >= 1) m_screen = pixels;
+  if (!(pixels.x >= 1 && pixels.y >= 1) || pixels == m_screen) return;
+  tell(InputEvent::Kind::Screen, {}, pixels);
+  m_screen = pixels;
 }
 
 // ---- the frame -------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/input/InputEvent.h"
 
 #include <cstdint>
 #include <string>
@@ -127,6 +128,16 @@ public:
   /// The screen size of `world`'s Input, or 1920 x 1080 without one.
   [[nodiscard]] static Vec2 screenSizeOf(const World& world);
 
+  // ---- listening ----
+  /// The one listener told of every feeding call (the session recorder); nullptr for none.
+  void setListener(InputListener* listener) { m_listener = listener; }
+  [[nodiscard]] InputListener* listener() const { return m_listener; }
+  /// Tells the listener of input that reaches the world past this class (the touch-input layer's axes and
+  /// buttons, the drawn keyboard, the window's focus).
+  void tell(const InputEvent& event) {
+    if (m_listener) m_listener->heard(event);
+  }
+
   // ---- developer shortcuts ----
   /// Keys that only developers should have (an instant win or loss) are read while this is on. Off in the
   /// game a player starts; the program turns it on for automation scripts and on request.
@@ -179,6 +190,9 @@ private:
   [[nodiscard]] float keyAxisRaw(bool horizontal) const;
   [[nodiscard]] const Touch* emulatingTouch() const;
 
+  void tell(InputEvent::Kind kind, std::string_view name = {}, Vec2 position = {0, 0}, int id = 0);
+
+  InputListener* m_listener = nullptr;
   std::vector<Event> m_queue;
   uint64_t m_frame = 0;
   bool m_inFrame = false;

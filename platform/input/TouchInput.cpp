@@ -44,13 +44,19 @@ float TouchInput::getAxis(std::string_view name) const { return axis(name).smoot
 
 float TouchInput::getAxisRaw(std::string_view name) const { return rawOf(axis(name)); }
 
+void TouchInput::tell(InputEvent::Kind kind, std::string_view name, float value, const void* source) {
+  if (Input* in = Input::of(m_world)) in->tell(InputEvent::of(kind, name, {0, 0}, 0, value, source));
+}
+
 void TouchInput::setAxis(std::string_view name, float value) {
+  tell(InputEvent::Kind::Axis, name, value);
   Axis& a = axis(name);
   a.value = std::isfinite(value) ? value : 0.0f;
   a.perFrame = false;
 }
 
 void TouchInput::setAxisForFrame(std::string_view name, float value) {
+  tell(InputEvent::Kind::AxisForFrame, name, value);
   Axis& a = axis(name);
   a.value = std::isfinite(value) ? value : 0.0f;
   a.perFrame = true;
@@ -60,6 +66,11 @@ void TouchInput::setAxisForFrame(std::string_view name, float value) {
 // ---- buttons ---------------------------------------------------------------------------------------------
 
 void TouchInput::holdButton(std::string_view name, const void* source, bool held) {
+  tell(held ? InputEvent::Kind::ButtonHold : InputEvent::Kind::ButtonLetGo, name, 0, source);
+  hold(name, source, held);
+}
+
+void TouchInput::hold(std::string_view name, const void* source, bool held) {
   auto it = m_buttons.find(name);
   if (it == m_buttons.end()) {
     if (!held) return;
@@ -75,9 +86,15 @@ void TouchInput::holdButton(std::string_view name, const void* source, bool held
   if (before && !after) b.upFrame = writeFrame();
 }
 
-void TouchInput::setButtonDown(std::string_view name) { holdButton(name, &m_codeSource, true); }
+void TouchInput::setButtonDown(std::string_view name) {
+  tell(InputEvent::Kind::ButtonDown, name);
+  hold(name, &m_codeSource, true);
+}
 
-void TouchInput::setButtonUp(std::string_view name) { holdButton(name, &m_codeSource, false); }
+void TouchInput::setButtonUp(std::string_view name) {
+  tell(InputEvent::Kind::ButtonUp, name);
+  hold(name, &m_codeSource, false);
+}
 
 bool TouchInput::getButton(std::string_view name) const {
   auto it = m_buttons.find(name);

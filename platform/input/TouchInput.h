@@ -98,6 +98,8 @@ private:
     uint64_t upFrame = 0;
   };
 
+  void hold(std::string_view name, const void* source, bool held);
+  void tell(InputEvent::Kind kind, std::string_view name, float value = 0, const void* source = nullptr);
   [[nodiscard]] uint64_t writeFrame() const;
   [[nodiscard]] uint64_t readFrame() const;
   [[nodiscard]] float rawOf(const Axis& a) const;

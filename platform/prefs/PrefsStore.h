@@ -43,6 +43,8 @@ public:
   [[nodiscard]] std::string getString(std::string_view key, std::string def = "") const;
   /// True if `key` holds a value of any type.
   [[nodiscard]] bool hasKey(std::string_view key) const;
+  /// Every value, by key (a recorded session starts from a copy of them).
+  [[nodiscard]] const PrefsValues& values() const { return values_; }
 
   // Writing: memory only until flush. Setting a key replaces its value and its type.
 

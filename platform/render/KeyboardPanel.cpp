@@ -1,6 +1,7 @@
 #include "platform/render/KeyboardPanel.h"
 
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
 #include <cctype>
@@ -177,8 +178,44 @@ bool KeyboardPanel::pointerUp(World& world, int pointer, Vec2 p, Vec2 screen) {
   std::shared_ptr<ScreenKeyboard> kb = openKeyboard(world);
   int key = kb ? keyAt(*kb, p, screen) : -1;
   m_pressed = -1;
-  if (kb && key >= 0) press(*kb, keys(*kb, screen)[static_cast<size_t>(key)]);
+  if (!kb || key < 0) return true;
+  const KeyCap cap = keys(*kb, screen)[static_cast<size_t>(key)];
+  tellRecorder(world, cap);
+  press(*kb, cap);
   return true;
+}
+
+// What the key does to the open keyboard, told to the Input system's listener: a recorded session replays it
+// without a drawn keyboard. Shift and page keys change only the panel, so they are not told.
+void KeyboardPanel::tellRecorder(World& world, const KeyCap& key) {
+  Input* in = Input::of(world);
+  if (!in || !in->listener()) return;
+  InputEvent e;
+  switch (key.action) {
+  case Action::Type:
+    if (key.text.empty()) return;
+    e.kind = InputEvent::Kind::KeyboardType;
+    e.name = key.text;
+    break;
+  case Action::Space:
+    e.kind = InputEvent::Kind::KeyboardType;
+    e.name = " ";
+    break;
+  case Action::Backspace:
+    e.kind = InputEvent::Kind::KeyboardBackspace;
+    break;
+  case Action::Done:
+    e.kind = InputEvent::Kind::KeyboardSubmit;
+    break;
+  case Action::Hide:
+    e.kind = InputEvent::Kind::KeyboardCancel;
+    break;
+  case Action::Shift:
+  case Action::Symbols:
+  case Action::Letters:
+    return;
+  }
+  in->tell(e);
 }
 
 void KeyboardPanel::press(ScreenKeyboard& kb, const KeyCap& key) {

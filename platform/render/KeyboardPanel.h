@@ -51,6 +51,7 @@ public:
 
 private:
   void follow(const std::shared_ptr<ScreenKeyboard>& keyboard);
+  static void tellRecorder(World& world, const KeyCap& key);
   [[nodiscard]] int keyAt(const ScreenKeyboard& keyboard, Vec2 position, Vec2 screen) const;
 
   std::weak_ptr<ScreenKeyboard> m_for; // page and shift start afresh for each keyboard opened

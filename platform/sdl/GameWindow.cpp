@@ -4,6 +4,7 @@
 #include "platform/audio/RecordingMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sdl/SdlImageSource.h"
 #include "platform/sdl/SdlMixer.h"
@@ -138,7 +139,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfi
   g->openControllers();
   SDL_StartTextInput();
   glm::ivec2 s = g->m_window->screenSize();
-  g->m_input->setScreenSize(Vec2(s));
+  if (config.feedInput) g->m_input->setScreenSize(Vec2(s));
   g->m_lastScreen = s;
   g->m_lastCounter = SDL_GetPerformanceCounter();
   g->m_nextFrameAt = seconds();
@@ -183,6 +184,8 @@ void GameWindow::visibilityChanged(bool visible) {
 }
 
 void GameWindow::focusChanged(bool focused) {
+  if (Input* in = Input::of(m_world))
+    in->tell(InputEvent::of(focused ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost));
   if (!focused) {
     m_input->releaseAll(); // the releases of held keys and fingers will not reach us
     m_world.prefs().flush();
@@ -197,6 +200,26 @@ void GameWindow::handleEvents() {
 
 void GameWindow::handleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  if (!m_config.feedInput) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return;
+    default:
+      break;
+    }
+  }
   auto toScreen = [&](float x, float y) { return m_window->toScreen({x, y}); };
   switch (e.type) {
   case SDL_QUIT:
@@ -318,17 +341,18 @@ bool GameWindow::frame(const FrameHook& hook) {
   uint64_t now = SDL_GetPerformanceCounter();
   double real = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_lastCounter = now;
-  float dt = m_config.fixedDeltaTime > 0
+  float dt = m_config.frameTime ? m_config.frameTime()
+             : m_config.fixedDeltaTime > 0
                  ? m_config.fixedDeltaTime
                  : static_cast<float>(std::clamp(real, 0.0, static_cast<double>(m_config.maxDeltaTime)));
 
   glm::ivec2 screen = m_window->screenSize();
   if (screen != m_lastScreen) {
-    m_input->setScreenSize(Vec2(screen));
+    if (m_config.feedInput) m_input->setScreenSize(Vec2(screen));
     m_lastScreen = screen;
   }
   if (hook && !hook(m_world)) return false;
-  m_input->beforeFrame();
+  if (m_config.feedInput) m_input->beforeFrame();
   m_world.frame(dt);
   ++m_framesRun;
 
@@ -337,7 +361,9 @@ bool GameWindow::frame(const FrameHook& hook) {
   if (!m_world.sceneSwitchedThisFrame() || !m_drawnOnce) {
     m_drawnOnce = true;
     m_window->makeCurrent();
-    m_renderer->drawFrame(m_world, screen);
+    // A replay keeps the recorded screen: its picture is drawn at that size and scaled into the window.
+    const glm::ivec2 drawn = m_config.feedInput ? screen : glm::ivec2(Input::screenSizeOf(m_world));
+    m_renderer->drawFrame(m_world, drawn);
     m_renderer->present(m_window->letterbox(), m_window->drawableSize());
     m_window->swap();
   }

@@ -31,6 +31,11 @@ struct GameWindowConfig {
   float fixedDeltaTime = 0;
   /// Real-time frames never advance the world by more than this (after a stall or a breakpoint).
   float maxDeltaTime = 0.1f;
+  /// When set, each frame advances the world by what it returns (a replay's recorded frame times).
+  std::function<float()> frameTime;
+  /// Off for a replay: the player's keys, pointer, fingers, pads and window size do not reach the world,
+  /// which gets its input and screen from the recording.
+  bool feedInput = true;
 };
 
 class GameWindow {

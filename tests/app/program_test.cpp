@@ -52,7 +52,8 @@ TEST(Program, helpListsEveryFlag) {
   ProgramRun r = run("--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--seed", "--data-dir", "--content",
-                           "LIFEPATH_CONTENT_DIR", "--script", "--screenshot", "--verbose", "--debug-keys"})
+                           "LIFEPATH_CONTENT_DIR", "--script", "--screenshot", "--verbose", "--debug-keys",
+                           "--record", "--replay"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -140,4 +141,50 @@ TEST(Program, theConsoleShowsProblemsAndTheGamesDebugLinesOnlyWhenVerbose) {
   EXPECT_NE(verbose.output.find("New Equalizer"), std::string::npos) << verbose.output;
   ProgramRun broken = run("--headless --scene NoSuchScene --frames 1");
   EXPECT_NE(broken.output.find("NoSuchScene"), std::string::npos) << broken.output;
+}
+
+TEST(Program, aScriptedRunRecordedWithRecordReplaysHeadlessToTheSameWorld) {
+  std::string script = writeScript("menu_wait.txt", "# scene: Menu\nwait 1\n");
+  std::string replay = (scratch() / "menu_wait.replay").string();
+  ProgramRun rec = run("--headless --quiet --script " + script + " --record " + replay);
+  ASSERT_EQ(rec.exitCode, 0) << rec.output;
+  ProgramRun r = run("--headless --quiet --replay " + replay);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("replay: 60 frames, digest "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("matches the recording"), std::string::npos) << r.output;
+
+  // A recording whose end says otherwise: the replay says where the two part.
+  std::ifstream in(replay);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t end = text.rfind("end 60 ");
+  ASSERT_NE(end, std::string::npos) << text;
+  text[end + 7] = text[end + 7] == '0' ? '1' : '0';
+  std::string other = writeScript("menu_wait_other.replay", text);
+  ProgramRun d = run("--headless --quiet --replay " + other);
+  EXPECT_EQ(d.exitCode, 1) << d.output;
+  EXPECT_NE(d.output.find("differs from the recording after frame 60"), std::string::npos) << d.output;
+}
+
+TEST(Program, aFailingScriptSaysWhereItsRecordingIsAndTheRecordingIsWhole) {
+  std::string script = writeScript("menu_fail.txt", "# scene: Menu\nwait 0.5\nexpect active NoSuchThing\n");
+  std::string replay = (scratch() / "menu_fail.replay").string();
+  ProgramRun rec = run("--headless --quiet --script " + script + " --record " + replay);
+  EXPECT_EQ(rec.exitCode, 1) << rec.output;
+  EXPECT_NE(rec.output.find("replay it with: lifepath --replay " + replay + " --headless"), std::string::npos)
+      << rec.output;
+  ProgramRun r = run("--headless --quiet --replay " + replay);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(Program, aDamagedRecordingIsRefusedWithItsLineAndReplayStandsAlone) {
+  std::string bad =
+      writeScript("cut.replay", "lifepath-replay 1\nscene \"Menu\"\nseed 1\nscreen 1920 1080\nframes\n"
+                                "@0.0166666675 idle 30\n");
+  ProgramRun r = run("--headless --quiet --replay " + bad);
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find(bad + ":7: expected the end line"), std::string::npos) << r.output;
+
+  ProgramRun both = run("--headless --replay " + bad + " --script " + bad);
+  EXPECT_EQ(both.exitCode, 2) << both.output;
+  EXPECT_NE(both.output.find("--replay plays a recording on its own"), std::string::npos) << both.output;
 }

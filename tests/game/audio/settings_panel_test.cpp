@@ -7,10 +7,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingMixer.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "tests/support/ScratchFolder.h"
-
 
 #include <algorithm>
 #include <filesystem>
@@ -168,4 +169,34 @@ TEST_F(SettingsPanel, bootingAgainKeepsTheOneSoundManagerWithItsPanelAndMusic) {
   EXPECT_FLOAT_EQ(coverage(), 1);
   tapSlider("Effects", 0.7f);
   EXPECT_NEAR(prefs().getFloat("GlobalSoundsVolume"), 0.7f, 0.01f);
+}
+
+TEST_F(SettingsPanel, theRecordToggleIsOffAtFirstAndATapStoresItForTheNextStart) {
+  lp::test::ScratchFolder save("lifepath-settings");
+  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(save.file("prefs.json"))));
+  boot();
+  tap(kSettingsButton);
+  play(1.1f);
+  const std::string record = kCard + "/Record";
+  auto checkShown = [&] { return get<lp::Image>(record + "/Box/Check")->fadeAlpha() > 0.5f; };
+  EXPECT_FALSE(get<lp::Toggle>(record)->isOn());
+  EXPECT_FALSE(checkShown());
+  EXPECT_FALSE(prefs().hasKey("RecordSessions"));
+
+  tap(record);
+  EXPECT_TRUE(checkShown());
+  EXPECT_EQ(prefs().getInt("RecordSessions"), 1);
+  EXPECT_FLOAT_EQ(prefs().getFloat("GlobalVolume"), 0.5f); // the volumes stay as they were
+  frames(1);
+
+  SetUp(); // the next start shows it on; a second tap turns it off
+  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(save.file("prefs.json"))));
+  boot();
+  EXPECT_TRUE(get<lp::Toggle>(record)->isOn());
+  EXPECT_TRUE(checkShown());
+  tap(kSettingsButton);
+  play(1.1f);
+  tap(record);
+  EXPECT_EQ(prefs().getInt("RecordSessions"), 0);
+  EXPECT_FALSE(checkShown());
 }
