@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,14 +45,24 @@ inline std::string freshDataDir(const std::string& name) {
   return dir.string();
 }
 
-/// The program's world on a fresh saved game, with the test advertisements never filling.
-inline std::unique_ptr<World> gameWorld(const std::string& name) {
-  setenv("LIFEPATH_ADS_FILL", "never", 1);
+/// The program's world on a fresh saved game; the test advertisements fill as `adsFill` says ("never",
+/// "always" or "alternate"), as the test suite plays a script with an "# ads:" line.
+inline std::unique_ptr<World> gameWorld(const std::string& name, const std::string& adsFill = "never") {
+  setenv("LIFEPATH_ADS_FILL", adsFill.c_str(), 1);
   app::Options o;
   o.headless = true;
   o.quiet = true;
   o.dataDir = freshDataDir(name);
   return app::makeWorld(o);
+}
+
+/// How a playthrough script wants the test advertisements to fill: its "# ads: ..." line, else "never".
+inline std::string adsFillOf(const std::string& scriptPath) {
+  std::ifstream in(scriptPath);
+  const std::string prefix = "# ads: ";
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return "never";
 }
 
 /// Forward and back, turning now and then, as a thumb on the joystick does; `tick` counts frames.

@@ -103,7 +103,7 @@ void playthroughs(benchmark::State& state) {
     for (const fs::path& script : scripts) {
       auto t0 = Clock::now();
       lp::ScriptRunner runner = lp::ScriptRunner::fromFile(script.string(), kFrameTime);
-      auto world = gameWorld(script.stem().string());
+      auto world = gameWorld(script.stem().string(), lp::bench::adsFillOf(script.string()));
       runner.preload(*world);
       std::string scene = app::sceneNamedBy(script.string());
       if (scene.empty()) scene = world->buildList().front().name;

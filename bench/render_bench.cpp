@@ -90,14 +90,20 @@ void renderTown720p(benchmark::State& state) {
   }
   double peak = 0;
   int tick = 0;
+  double stillShadows = 0, movingShadows = 0;
   for (auto _ : state) {
     lp::bench::walk(*world, tick++);
     if (!window->frame()) {
       state.SkipWithError("the window closed");
       break;
     }
+    stillShadows += window->renderer().stats().shadowStillDraws;
+    movingShadows += window->renderer().stats().shadowMovingDraws;
     if (tick % 30 == 0) peak = std::max(peak, heapBytes());
   }
+  // Shares of the frames that drew the still casters' shadow map, and the moving ones over it.
+  state.counters["still_shadow_share"] = stillShadows / std::max(tick, 1);
+  state.counters["moving_shadow_share"] = movingShadows / std::max(tick, 1);
   state.counters["town_fps_720p"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["own_heap_mb"] = std::max(0.0, std::max(peak, heapBytes()) - driverBase) / (1024.0 * 1024.0);

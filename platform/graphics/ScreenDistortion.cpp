@@ -17,6 +17,14 @@ void ScreenDistortion::describe(TypeBuilder<ScreenDistortion>& t) {
       .field("fadeTime", &ScreenDistortion::fadeTime);
 }
 
+// Listed while enabled, so a frame without a sway asks nothing more to skip the pass.
+void ScreenDistortion::onEnable() {
+  m_elapsed = 0;
+  world().listWhileEnabled(*this, true);
+}
+
+void ScreenDistortion::onDisable() { world().listWhileEnabled(*this, false); }
+
 void ScreenDistortion::update() {
   m_elapsed += world().time().unscaledDeltaTime;
   if (wearsOffAfter > 0 && m_elapsed >= wearsOffAfter) setEnabled(false);
@@ -42,6 +50,7 @@ Vec2 ScreenDistortion::sourceOf(Vec2 uv) const {
 }
 
 const ScreenDistortion* ScreenDistortion::active(const World& world) {
+  if (world.enabledListsSettled() && world.enabledBehaviours<ScreenDistortion>().empty()) return nullptr;
   const Camera* camera = Camera::main(world);
   if (!camera) return nullptr;
   const auto* d = camera->object().get<ScreenDistortion>();

@@ -21,7 +21,8 @@ public:
 
   static void describe(TypeBuilder<ScreenDistortion>& t);
 
-  void onEnable() override { m_elapsed = 0; }
+  void onEnable() override;
+  void onDisable() override;
   void update() override;
 
   /// How strong the sway is now: `strength`, fading to 0 as it wears off.

@@ -42,6 +42,31 @@ void Collider::onDestroy() {
   if (m_physics) m_physics->colliderDestroyed(*this);
 }
 
+void Collider::fieldsChanged() {
+  if (m_physics && m_record) m_physics->queue(*m_record);
+}
+
+namespace {
+template <class C, class V>
+void change(C& collider, V& field, V value) {
+  field = value;
+  collider.fieldsChanged();
+}
+} // namespace
+
+void Collider::setCenter(Vec3 value) { change(*this, center, value); }
+void Collider::setTrigger(bool value) { change(*this, isTrigger, value); }
+void Collider::setLayer(int value) { change(*this, layer, value); }
+void Collider::setFriction(float value) { change(*this, friction, value); }
+void Collider::setBounciness(float value) { change(*this, bounciness, value); }
+void BoxCollider::setSize(Vec3 value) { change(*this, size, value); }
+void SphereCollider::setRadius(float value) { change(*this, radius, value); }
+void CapsuleCollider::setRadius(float value) { change(*this, radius, value); }
+void CapsuleCollider::setHeight(float value) { change(*this, height, value); }
+void CapsuleCollider::setDirection(CapsuleAxis value) { change(*this, direction, value); }
+void MeshCollider::setMesh(PrimitiveShape value) { change(*this, mesh, value); }
+void MeshCollider::setConvex(bool value) { change(*this, convex, value); }
+
 RigidBody* Collider::attachedRigidBody() const {
   // The physics record keeps the answer until the hierarchy or the bodies change.
   if (m_physics && m_record && !m_record->isController) return m_physics->bodyOf(*m_record);

@@ -3,6 +3,10 @@
 // included; moving the object moves the collider (a teleport, for a static one). A collider on an object
 // with a RigidBody, or under one, moves with that body; any other collider is static.
 //
+// The designer fields are read when the collider joins the physics world. Code that changes one later goes
+// through its setter (setSize, setTrigger, ...), or calls fieldsChanged() after writing it, so the next
+// step or query sees the change; the physics world does not compare every collider's fields each frame.
+//
 // A trigger collider does not push anything: it reports what enters, stays in and leaves it (see
 // PhysicsSystem.h for when these calls arrive). Every collider sits on a layer; PhysicsLayers says which
 // layers touch.
@@ -51,6 +55,15 @@ public:
 
   ~Collider() override;
 
+  // ---- changing the designer fields while running (each is seen by the next step or query) ----
+  void setCenter(Vec3 value);
+  void setTrigger(bool value);
+  void setLayer(int value);
+  void setFriction(float value);
+  void setBounciness(float value);
+  /// Tells the physics world that a designer field was written directly.
+  void fieldsChanged();
+
   /// The rigid body that moves this collider: the nearest one on this object or above it, or nullptr.
   [[nodiscard]] RigidBody* attachedRigidBody() const;
   /// The shape in world space; false (logged once, with the object's path) when its sizes are unusable.
@@ -87,6 +100,7 @@ private:
 class BoxCollider final : public Collider {
 public:
   Vec3 size{1, 1, 1}; ///< full extents in local units
+  void setSize(Vec3 value);
   static void describe(TypeBuilder<BoxCollider>& t);
 
 protected:
@@ -96,6 +110,7 @@ protected:
 class SphereCollider final : public Collider {
 public:
   float radius = 0.5f;
+  void setRadius(float value);
   static void describe(TypeBuilder<SphereCollider>& t);
 
 protected:
@@ -107,6 +122,9 @@ public:
   float radius = 0.5f;
   float height = 2.0f; ///< end to end; a height under twice the radius makes a sphere
   CapsuleAxis direction = CapsuleAxis::Y;
+  void setRadius(float value);
+  void setHeight(float value);
+  void setDirection(CapsuleAxis value);
   static void describe(TypeBuilder<CapsuleCollider>& t);
 
 protected:
@@ -119,6 +137,8 @@ class MeshCollider final : public Collider {
 public:
   PrimitiveShape mesh = PrimitiveShape::Box;
   bool convex = false;
+  void setMesh(PrimitiveShape value);
+  void setConvex(bool value);
   static void describe(TypeBuilder<MeshCollider>& t);
 
 protected:

@@ -57,7 +57,7 @@ struct Proxy {
   bool dynamic = false;               // a body that is not kinematic
 };
 
-/// A collider's designer fields, to see cheaply whether a script changed any since the last sync.
+/// A collider's designer fields as last synced, for the debug check that every change was told.
 struct ColliderFields {
   ColliderShape local; // its local shape, unscaled
   bool usable = false;

@@ -10,6 +10,7 @@
 
 #include "platform/physics/PhysicsInternal.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -123,11 +124,13 @@ void PhysicsImpl::sync() {
     dirty.clear();
     for (auto& r : colliders) syncCollider(*r);
   } else {
-    // Once a frame, the colliders that are looked at only when they move are checked for designer
-    // fields a script changed: a plain comparison, no shape is built.
+#ifndef NDEBUG
+    // A designer field written without its setter or fieldsChanged() would go unseen in release builds.
     if (frame != syncedFrame)
       for (auto& r : colliders)
-        if (!r->moving && !r->queued && !(fieldsOf(*r->collider) == r->fields)) queue(*r);
+        LP_ASSERT(r->moving || r->queued || fieldsOf(*r->collider) == r->fields,
+                  "a collider's field was changed without its setter or fieldsChanged()");
+#endif
     // Syncing can move nothing, but a collider's own sync may queue others; take the list first.
     std::vector<ColliderRecord*> now;
     now.swap(dirty);

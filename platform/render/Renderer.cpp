@@ -16,6 +16,14 @@ using namespace gl;
 namespace {
 // Grid cells across a coarse mesh: a sphere keeps about a third of its facets, a capsule an eighth.
 constexpr int kCoarseCells = 5;
+
+// The bound texture samples smoothly and stops at its edges.
+void smoothAndClamped() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 } // namespace
 
 // ---- frame image -----------------------------------------------------------------------------------------
@@ -28,10 +36,7 @@ void FrameTarget::ensure(IVec2 wanted) {
   glGenTextures(1, &color);
   glBindTexture(GL_TEXTURE_2D, color);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  smoothAndClamped();
   glGenRenderbuffers(1, &depth);
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
@@ -51,6 +56,31 @@ void FrameTarget::release() {
   size = {0, 0};
 }
 
+bool Renderer::Impl::ShadowMap::make(int size) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  smoothAndClamped();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
+
+void Renderer::Impl::ShadowMap::release() {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (texture) glDeleteTextures(1, &texture);
+  fbo = texture = 0;
+}
+
 // ---- set-up ----------------------------------------------------------------------------------------------
 
 Renderer::Impl::~Impl() {
@@ -63,8 +93,8 @@ Renderer::Impl::~Impl() {
   frame.release();
   effectTarget.release();
   minimapTarget.release();
-  glDeleteFramebuffers(1, &shadowFbo);
-  glDeleteTextures(1, &shadowTexture);
+  stillShadow.release();
+  shadow.release();
   glDeleteBuffers(1, &quadIndices);
   glDeleteBuffers(1, &instanceVbo);
   glDeleteVertexArrays(1, &particleVao);
@@ -99,29 +129,14 @@ bool Renderer::Impl::init(std::string& error) {
   uploadMeshes();
   makeDynamicBuffers();
 
-  // The shadow map always exists, so the mesh shader's shadow sampler is bound to a depth texture even
+  // The shadow maps always exist, so the mesh shader's shadow sampler is bound to a depth texture even
   // in scenes without a sun.
   int size = options.shadowMapSize > 0 ? options.shadowMapSize : 1;
-  glGenTextures(1, &shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!stillShadow.make(size) || !shadow.make(size)) {
     logWarning("renderer: the shadow map is not supported here; drawing without shadows");
     options.shadowMapSize = 0;
   }
+  shadowSampled = shadow.texture;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (GLenum e = glGetError(); e != GL_NO_ERROR)
     logWarning("renderer: GL error " + std::to_string(e) + " during set-up");

@@ -32,6 +32,8 @@ struct RenderStats {
   int meshes = 0; ///< mesh renderers drawn (after culling), over all cameras
   int particles = 0;
   int uiQuads = 0;
+  int shadowStillDraws = 0;  ///< times the still casters' shadow map was drawn (0 or 1 a frame)
+  int shadowMovingDraws = 0; ///< times the moving casters were drawn over a copy of it
 };
 
 class Renderer {

@@ -12,6 +12,7 @@
 #include "platform/ui/DrawList.h"
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace lp {
@@ -129,17 +130,53 @@ struct Renderer::Impl {
   FrameTarget frame;
   bool frameDrawn = false;
 
-  unsigned shadowFbo = 0, shadowTexture = 0;
-  // What the shadow map holds: drawn again only when the light's view or a caster changed.
-  struct ShadowCaster {
+  // The sun's shadow map comes in two layers. The still map holds the casters that have not moved for a
+  // while and is drawn again only when one of them changes, a new one settles, or the light's view of
+  // the map moves; the map the meshes sample is a copy of it with the moving casters (the player, cars,
+  // people) drawn over, made again each frame one of them moves.
+  struct ShadowMap {
+    unsigned fbo = 0, texture = 0;
+    bool make(int size);
+    void release();
+  };
+  ShadowMap stillShadow, shadow;
+  /// The map the meshes sample this frame: the still one while nothing moving casts into view.
+  unsigned shadowSampled = 0;
+  /// The light's view of the map (ShadowView) is kept while it still covers what must be shaded, so a
+  /// walking camera does not move the still map with every step.
+  struct ShadowView {
+    Mat4 toLight{1.0f};
+    Vec2 centre{0, 0};
+    float side = 0;
+    float zNear = 0, zFar = 0;
+    bool valid = false;
+  };
+  ShadowView shadowView;
+  /// What the renderer knows of each mesh renderer that may cast: where it was last frame, for how many
+  /// frames it has stood still, and whether the still map holds it.
+  struct CasterTrack {
+    Mat4 model{1.0f};
+    PrimitiveShape shape = PrimitiveShape::Box;
+    int stillFrames = 0;
+    uint64_t seenFrame = 0;
+    bool inStill = false;
+  };
+  std::unordered_map<const MeshRenderer*, CasterTrack> casterTracks;
+  /// Frames a caster stands still before the still map takes it in.
+  static constexpr int kSettleFrames = 30;
+  uint64_t shadowFrame = 0;
+  size_t stillCasterCount = 0; // tracks with inStill set
+  Mat4 stillViewProj{0.0f};    // the light's view the still map was drawn with
+  bool stillValid = false;
+  // What the sampled map holds over the still one, to skip making it again for a still frame.
+  struct MovingCaster {
     PrimitiveShape shape;
     bool coarse;
     Mat4 model;
-    friend bool operator==(const ShadowCaster&, const ShadowCaster&) = default;
+    friend bool operator==(const MovingCaster&, const MovingCaster&) = default;
   };
-  std::vector<ShadowCaster> shadowCasters;
-  Mat4 shadowViewProj{0.0f};
-  bool shadowMapValid = false;
+  std::vector<MovingCaster> movingCasters;
+  bool movingValid = false;
   unsigned quadIndices = 0; // 0 1 2 0 2 3 for every quad of the dynamic buffers
   unsigned instanceVbo = 0;
   std::vector<MeshInstance> instances;
@@ -165,6 +202,9 @@ struct Renderer::Impl {
   /// Fits the sun's shadow map around the casters that can shade the main camera's near view.
   void fitShadowMap(const Camera& camera, IVec2 screen);
   void drawShadowMap();
+  /// Notes which casters moved since the last frame; true when the still map no longer shows the scene.
+  bool trackCasters();
+  void drawCasters(const ShadowMap& target, const std::vector<const MeshDraw*>& casters, bool clear);
   void drawCamera(World& world, const Camera& camera, IVec2 screen);
   void drawView(World& world, const ViewSetup& view);
   void drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj, Vec3 cameraPosition);

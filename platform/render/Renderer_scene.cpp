@@ -20,6 +20,8 @@ namespace {
 constexpr float kSmallestPixels = 0.75f; // radius on screen below which a mesh is not drawn
 constexpr float kCoarsePixels = 40.0f;   // radius on screen below which the coarse mesh is drawn
 constexpr float kFlat = 0.15f;           // half-height below which a caster does not widen the shadow map
+constexpr float kDepthRoom =
+    4.0f; // metres the shadow map reaches beyond its casters towards and away from the sun
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -162,15 +164,89 @@ void Renderer::Impl::fitShadowMap(const Camera& camera, IVec2 screen) {
   float side = std::max({mapHi.x - mapLo.x, mapHi.y - mapLo.y, 0.5f});
   side = std::exp2(std::ceil(std::log2(side) * 4.0f) / 4.0f) * 1.02f;
   float texel = side / static_cast<float>(options.shadowMapSize);
-  Vec2 centre = glm::floor((mapLo + mapHi) * 0.5f / texel) * texel;
   float zNear = casterLo.z - 1.0f, zFar = std::max(hi.z, casterHi.z) + 1.0f;
-  Mat4 proj = glm::orthoLH(centre.x - side / 2, centre.x + side / 2, centre.y - side / 2, centre.y + side / 2,
-                           zNear, zFar);
+  // The map stays where it was while it still covers all of that at the same texel size: a walking
+  // camera moves it only every few metres, and the still casters need drawing again only then.
+  ShadowView& kept = shadowView;
+  const Vec2 half(side / 2);
+  const bool covers = kept.valid && kept.side == side && kept.toLight == toLight &&
+                      glm::all(glm::greaterThanEqual(mapLo, kept.centre - half)) &&
+                      glm::all(glm::lessThanEqual(mapHi, kept.centre + half)) && kept.zNear <= zNear &&
+                      kept.zFar >= zFar;
+  if (!covers) {
+    // Some room in depth, which costs no precision worth speaking of, keeps a jump from moving the map.
+    kept = {toLight,
+            glm::floor((mapLo + mapHi) * 0.5f / texel) * texel,
+            side,
+            zNear - kDepthRoom,
+            zFar + kDepthRoom,
+            true};
+  }
+  Mat4 proj = glm::orthoLH(kept.centre.x - half.x, kept.centre.x + half.x, kept.centre.y - half.y,
+                           kept.centre.y + half.y, kept.zNear, kept.zFar);
   lighting.lightViewProj = proj * toLight;
   lighting.normalOffset = texel * 1.5f;
 }
 
+bool Renderer::Impl::trackCasters() {
+  ++shadowFrame;
+  bool stale = false;
+  size_t stillSeen = 0;
+  for (const MeshDraw& it : items) {
+    if (it.blended || !it.castShadows) continue;
+    auto [at, fresh] = casterTracks.try_emplace(it.renderer);
+    CasterTrack& t = at->second;
+    if (fresh) {
+      // Something that starts casting (a scene's first frame, a prop switched on) is taken as still.
+      t.model = it.model;
+      t.shape = it.shape;
+      t.stillFrames = kSettleFrames;
+      stale = true;
+    } else if (t.model != it.model || t.shape != it.shape) {
+      if (t.inStill) {
+        t.inStill = false;
+        --stillCasterCount;
+        stale = true;
+      }
+      t.model = it.model;
+      t.shape = it.shape;
+      t.stillFrames = 0;
+    } else if (t.stillFrames < kSettleFrames && ++t.stillFrames == kSettleFrames) {
+      stale = true; // came to rest: into the still map with it
+    }
+    t.seenFrame = shadowFrame;
+    if (t.inStill) ++stillSeen;
+  }
+  // One the still map holds no longer casts (destroyed, hidden, faded or told not to).
+  return stale || stillSeen != stillCasterCount;
+}
+
+void Renderer::Impl::drawCasters(const ShadowMap& target, const std::vector<const MeshDraw*>& casters,
+                                 bool clear) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, options.shadowMapSize, options.shadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  // Closed shapes write only their faces turned away from the sun, which keeps lit faces out of their
+  // own shadow and halves the triangles; planes and quads are one-sided, so both of their faces write.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadowShader.use();
+  shadowShader.set("uLightViewProj", lighting.lightViewProj);
+  drawInstanced(casters, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glBindVertexArray(0);
+}
+
 void Renderer::Impl::drawShadowMap() {
+  const bool stillStale = trackCasters();
   Frustum frustum(lighting.lightViewProj);
   std::vector<const MeshDraw*> casters;
   for (MeshDraw& it : items)
@@ -185,36 +261,56 @@ void Renderer::Impl::drawShadowMap() {
   std::stable_sort(casters.begin(), casters.end(),
                    [](const MeshDraw* a, const MeshDraw* b) { return a->shape < b->shape; });
 
-  // The map from the last frame still holds when the light looks the same way at the same casters: a
-  // still camera over a still scene (a dialogue, a menu over the level) draws no shadows at all.
-  std::vector<ShadowCaster> now;
-  now.reserve(casters.size());
-  for (const MeshDraw* it : casters) now.push_back({it->shape, it->coarse, it->model});
-  if (shadowMapValid && lighting.lightViewProj == shadowViewProj && now == shadowCasters) return;
-  shadowCasters = std::move(now);
-  shadowViewProj = lighting.lightViewProj;
-  shadowMapValid = true;
+  std::vector<const MeshDraw*> moving;
+  const bool redrawStill = stillStale || !stillValid || lighting.lightViewProj != stillViewProj;
+  if (redrawStill) {
+    std::vector<const MeshDraw*> still;
+    for (auto it = casterTracks.begin(); it != casterTracks.end();) {
+      it->second.inStill = false;
+      it = it->second.seenFrame == shadowFrame ? std::next(it) : casterTracks.erase(it);
+    }
+    for (const MeshDraw* it : casters) {
+      CasterTrack& t = casterTracks[it->renderer];
+      if (t.stillFrames < kSettleFrames) {
+        moving.push_back(it);
+        continue;
+      }
+      t.inStill = true;
+      still.push_back(it);
+    }
+    stillCasterCount = still.size();
+    drawCasters(stillShadow, still, true);
+    stillViewProj = lighting.lightViewProj;
+    stillValid = true;
+    movingValid = false;
+    ++stats->shadowStillDraws;
+  } else {
+    // The still map shows each of its casters as it was drawn, at the fineness it had then.
+    for (const MeshDraw* it : casters)
+      if (!casterTracks[it->renderer].inStill) moving.push_back(it);
+  }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, options.shadowMapSize, options.shadowMapSize);
+  if (moving.empty()) {
+    shadowSampled = stillShadow.texture;
+    movingCasters.clear();
+    movingValid = false;
+    return;
+  }
+  shadowSampled = shadow.texture;
+  // A still frame over a still scene (a dialogue, a menu over the level) draws no shadows at all.
+  std::vector<MovingCaster> now;
+  now.reserve(moving.size());
+  for (const MeshDraw* it : moving) now.push_back({it->shape, it->coarse, it->model});
+  if (movingValid && now == movingCasters) return;
+  movingCasters = std::move(now);
+  movingValid = true;
+  const int size = options.shadowMapSize;
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LEQUAL);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  // Closed shapes write only their faces turned away from the sun, which keeps lit faces out of their
-  // own shadow and halves the triangles; planes and quads are one-sided, so both of their faces write.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_FRONT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  shadowShader.use();
-  shadowShader.set("uLightViewProj", lighting.lightViewProj);
-  drawInstanced(casters, true);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glCullFace(GL_BACK);
-  glBindVertexArray(0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
+  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  drawCasters(shadow, moving, false);
+  ++stats->shadowMovingDraws;
 }
 
 void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj,
@@ -246,7 +342,7 @@ void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const M
     s.set(kColorInner[i], lighting.localColorInner[i]);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowSampled);
   glActiveTexture(GL_TEXTURE0);
   drawInstanced(list, false);
 }

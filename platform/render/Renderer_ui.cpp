@@ -7,6 +7,7 @@
 #include "platform/render/RendererImpl.h"
 #include "platform/render/UiGeometry.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 
 #include <algorithm>
@@ -253,8 +254,10 @@ void Renderer::Impl::drawUi(World& world, IVec2 screen) {
   // The caret blinks twice a second on real time, so it blinks in a paused game too.
   bool caretOn = std::fmod(world.time().unscaledTime, 1.0) < 0.5;
   std::vector<Caret> carets;
-  for (const InputField* f : world.findAllBehaviours<InputField>())
-    if (f->isFocused() && f->textComponent) carets.push_back({f});
+  // A focused field is the event system's selection, so its caret needs no search of the world.
+  if (const EventSystem* es = EventSystem::of(world); es && es->selected())
+    for (const InputField* f : es->selected()->getAll<InputField>())
+      if (f->isFocused() && f->textComponent) carets.push_back({f});
   auto caretFor = [&](const SceneObject* textObject) -> Caret* {
     for (Caret& c : carets)
       if (&c.field->textComponent->object() == textObject) return &c;

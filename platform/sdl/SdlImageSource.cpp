@@ -14,8 +14,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <optional>
-#include <sstream>
 
 namespace lp {
 namespace {
@@ -39,14 +37,6 @@ constexpr std::array<FaceFile, kFaceCount> kFaceFiles{{
 
 // The colour emoji font holds bitmaps of one size only; glyphs are scaled from it.
 constexpr int kEmojiNativeSize = 109;
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Decodes one code point and advances `i`; malformed bytes read as U+FFFD.
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
@@ -158,6 +148,9 @@ struct Line {
 
 struct SdlImageSource::Impl {
   std::array<std::string, kFaceCount> faceBytes; // fonts read from memory must outlive their TTF_Font
+  // A system font is read from its file as glyphs are needed: the colour emoji alone would hold about
+  // 11 MB of the game's heap otherwise.
+  std::array<std::string, kFaceCount> facePath;
   std::array<bool, kFaceCount> faceTried{};
   std::map<std::pair<int, int>, TTF_Font*> fonts; // (face, pixel size)
   bool ttfReady = false;
@@ -172,12 +165,19 @@ struct SdlImageSource::Impl {
       faceTried[face] = true;
       if (auto c = readContent(kFaceFiles[face].content))
         faceBytes[face] = std::move(*c);
-      else if (auto s = readFile(kFaceFiles[face].system))
-        faceBytes[face] = std::move(*s);
+      else if (std::ifstream(kFaceFiles[face].system, std::ios::binary))
+        facePath[face] = kFaceFiles[face].system;
       else if (face == kRegular)
         logWarning(std::string("text: no font found at ") + kFaceFiles[face].system);
     }
-    return !faceBytes[face].empty();
+    return !faceBytes[face].empty() || !facePath[face].empty();
+  }
+
+  // A new handle on the face's bytes, which the font it opens closes.
+  SDL_RWops* faceStream(Face face) {
+    if (!faceBytes[face].empty())
+      return SDL_RWFromConstMem(faceBytes[face].data(), static_cast<int>(faceBytes[face].size()));
+    return SDL_RWFromFile(facePath[face].c_str(), "rb");
   }
 
   TTF_Font* font(Face face, int px) {
@@ -187,10 +187,8 @@ struct SdlImageSource::Impl {
     auto key = std::make_pair(static_cast<int>(face), px);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* f = nullptr;
-    if (faceAvailable(face)) {
-      SDL_RWops* rw = SDL_RWFromConstMem(faceBytes[face].data(), static_cast<int>(faceBytes[face].size()));
-      f = TTF_OpenFontRW(rw, 1, px);
-    }
+    if (faceAvailable(face))
+      if (SDL_RWops* rw = faceStream(face)) f = TTF_OpenFontRW(rw, 1, px);
     if (!f && (face == kBold || face == kItalic || face == kBoldItalic)) {
       // Without the styled files, let FreeType embolden or slant the regular face.
       if (TTF_Font* base = fontUncached(kRegular, px)) {
@@ -204,9 +202,8 @@ struct SdlImageSource::Impl {
   }
 
   TTF_Font* fontUncached(Face face, int px) {
-    if (!faceAvailable(face)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(faceBytes[face].data(), static_cast<int>(faceBytes[face].size()));
-    return TTF_OpenFontRW(rw, 1, px);
+    SDL_RWops* rw = faceAvailable(face) ? faceStream(face) : nullptr;
+    return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   }
 
   static Face styled(const TextSpan& s) {

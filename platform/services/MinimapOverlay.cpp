@@ -61,11 +61,23 @@ Vec2 MinimapOverlay::mapPoint(Vec3 p, Vec2 screen) const {
   return {middle.x + right * scale, middle.y - ahead * scale};
 }
 
+// Listed while enabled, so the renderer finds the map without a scan of the world every frame.
+void MinimapOverlay::onEnable() { world().listWhileEnabled(*this, true); }
+void MinimapOverlay::onDisable() { world().listWhileEnabled(*this, false); }
+
 MinimapOverlay* MinimapOverlay::active(const World& world) {
   const Camera* mainCamera = Camera::main(world);
+  auto shows = [&](const MinimapOverlay* m) {
+    return m->isActiveAndEnabled() &&
+           (!m->onlyInItsCameraView || !m->camera || m->camera.get() == mainCamera);
+  };
+  if (world.enabledListsSettled()) {
+    for (MinimapOverlay* m : world.enabledBehaviours<MinimapOverlay>())
+      if (shows(m)) return m;
+    return nullptr;
+  }
   for (MinimapOverlay* m : world.findAllBehaviours<MinimapOverlay>())
-    if (m->isActiveAndEnabled() && (!m->onlyInItsCameraView || !m->camera || m->camera.get() == mainCamera))
-      return m;
+    if (shows(m)) return m;
   return nullptr;
 }
 

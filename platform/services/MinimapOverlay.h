@@ -33,6 +33,8 @@ public:
   bool onlyInItsCameraView = true;
 
   static void describe(TypeBuilder<MinimapOverlay>& t);
+  void onEnable() override;
+  void onDisable() override;
 
   /// Points the map at a new camera and followed object (getting in or out of the car).
   void follow(Camera* newCamera, SceneObject* newTarget);

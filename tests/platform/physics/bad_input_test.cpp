@@ -122,7 +122,7 @@ TEST(BadInput, aColliderFixedLaterJoinsTheWorld) {
   auto* crate = s.box("Crate", {0, 0, 0}, {0, 1, 1});
   s.run(2);
   EXPECT_TRUE(s.physics.overlapSphere({0, 0, 0}, 1).empty());
-  crate->size = {1, 1, 1};
+  crate->setSize({1, 1, 1});
   s.run(1);
   EXPECT_EQ(s.physics.overlapSphere({0, 0, 0}, 1).size(), 1u);
 }

@@ -106,6 +106,35 @@ TEST(Queries, queriesSeeTransformsSetSinceTheLastStep) {
   EXPECT_NEAR(hit.point.z, -1.0f, 1e-3f);
 }
 
+TEST(Queries, aStaticCollidersFieldsSetByAScriptAreSeenByTheNextQuery) {
+  Range r;
+  RaycastHit hit;
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+  r.near->setSize({2, 2, 6}); // from z 2 to 8
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+  r.near->setCenter({0, 0, 1});
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+  r.near->setLayer(2);
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit, kUnlimited, {PhysicsLayers::bit(2), false}));
+  EXPECT_EQ(hit.collider, r.near);
+  r.near->setTrigger(true);
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, r.far) << "a trigger is not in the way of a ray";
+  r.far->setRadius(3); // reaches from z 9 to 15
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+
+  // A field written directly and announced counts as well, also after a step.
+  r.run(1);
+  r.far->radius = 1;
+  r.far->fieldsChanged();
+  ASSERT_TRUE(r.physics.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 11.0f, 1e-3f);
+}
+
 TEST(Queries, aBodysChildCollidersKeepTheirOwnLayers) {
   test::PhysicsScene s;
   SceneObject* car = s.object("Car", {0, 0, 5});

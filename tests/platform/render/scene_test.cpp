@@ -303,6 +303,67 @@ TEST(Scene, aSpotLightBrightensTheFloorInsideItsConeOnlyAndAPointLightAllRound) 
       << "a light switched off lights nothing";
 }
 
+TEST(Scene, aWalkerIsDrawnOverTheStillShadowMapWhileTheStillCastersAreDrawnOnlyWhenOneOfThemMoves) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Light* sun = addSun(w, {45, 45, 0});
+  const Vec3 dir = sun->direction();
+  // Places across the sun's path, so no shadow falls over another place; and where the shadow of a
+  // tower standing at a place falls, far enough from its foot for the tower not to hide it.
+  const Vec3 across = glm::normalize(Vec3(-dir.z, 0, dir.x));
+  auto at = [&](float s) { return across * s + Vec3(0, 2, 0); };
+  auto shadowOf = [&](float s) {
+    return across * s + Vec3(dir.x, 0, dir.z) * (2.0f / std::max(-dir.y, 0.1f)) * 0.9f;
+  };
+  addShape(w, "Ground", PrimitiveShape::Plane, {0, 0, 0}, {12, 1, 12}, {0.8f, 0.8f, 0.8f, 1});
+  MeshRenderer* tower = addShape(w, "Tower", PrimitiveShape::Box, at(-4), {1, 4, 1}, {0.9f, 0.3f, 0.3f, 1});
+  addShape(w, "FarTower", PrimitiveShape::Box, at(4), {1, 4, 1}, {0.9f, 0.3f, 0.3f, 1});
+  MeshRenderer* walker = addShape(w, "Walker", PrimitiveShape::Box, at(0), {1, 4, 1}, {0.3f, 0.3f, 0.9f, 1});
+  Camera* cam = addCamera(w, {0, 12, -12}, {0, 0, 0});
+  const Vec3 sunny = -Vec3(dir.x, 0, dir.z) * 3.0f;
+  auto green = [&](const PixelImage& img, Vec3 p) { return pixel(img, cam->worldToScreen(p, kScreen)).g; };
+  auto shaded = [&](const PixelImage& img, float s) {
+    return green(img, shadowOf(s)) + 25 < green(img, sunny);
+  };
+  const RenderStats& stats = display->renderer().stats();
+
+  (void)display->draw(w, kSize);
+  EXPECT_EQ(stats.shadowStillDraws, 1) << "the first frame draws every caster";
+  walker->object().setPosition(at(0.2f));
+  (void)display->draw(w, kSize);
+  EXPECT_EQ(stats.shadowStillDraws, 1) << "the walker leaves the still map once";
+
+  // Walking on: only the walker is drawn, over a copy of the still map, and every shadow shows.
+  for (float s : {1.0f, 1.5f, 2.0f, 2.5f}) {
+    walker->object().setPosition(at(s));
+    PixelImage img = display->draw(w, kSize);
+    EXPECT_EQ(stats.shadowStillDraws, 0) << s;
+    EXPECT_EQ(stats.shadowMovingDraws, 1) << s;
+    EXPECT_TRUE(shaded(img, s)) << "the walker's shadow at " << s;
+    EXPECT_TRUE(shaded(img, -4) && shaded(img, 4)) << "the towers' shadows with the walker at " << s;
+    EXPECT_FALSE(shaded(img, 0)) << "nothing is left where the walker set out, with it at " << s;
+  }
+  (void)display->draw(w, kSize);
+  EXPECT_EQ(stats.shadowStillDraws + stats.shadowMovingDraws, 0) << "a still frame draws no shadows";
+
+  // Standing still long enough, the walker joins the still map; from then on nothing is drawn.
+  int stillDraws = 0;
+  for (int i = 0; i < 40; ++i) {
+    (void)display->draw(w, kSize);
+    stillDraws += stats.shadowStillDraws;
+  }
+  EXPECT_EQ(stillDraws, 1);
+  EXPECT_EQ(stats.shadowMovingDraws, 0);
+
+  // A still caster that moves has the still map drawn again, its shadow at the new place.
+  tower->object().setPosition(at(-2));
+  PixelImage moved = display->draw(w, kSize);
+  EXPECT_EQ(stats.shadowStillDraws, 1);
+  EXPECT_TRUE(shaded(moved, -2));
+  EXPECT_FALSE(shaded(moved, -4)) << "no shadow is left where the tower stood";
+  EXPECT_TRUE(shaded(moved, 2) && shaded(moved, 4));
+}
+
 TEST(Scene, fogTintsFarThingsAndLeavesNearOnesAlone) {
   LP_REQUIRE_DISPLAY(display);
   World w;
