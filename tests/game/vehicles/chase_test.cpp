@@ -2,10 +2,13 @@
 // 0.7, stops above 0.95 and the level is won two seconds later, once. The smashing twins, the hit counter,
 // the zones that fail the level or hold the car, and the crash sounds.
 #include "tests/game/vehicles/ChaseKit.h"
+#include "tests/game/vehicles/DrivingKit.h"
 
 #include "game/vehicles/CarChase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
+
+#include <algorithm>
 
 using activitytest::ActivityLevel;
 using chasetest::barImage;
@@ -388,6 +391,47 @@ TEST(CarChase, aCrashSoundsOnceThenALastingContactBeeps) {
     EXPECT_GE(a.played("task"), 1u) << (k.stay ? "stay" : "crash");
     EXPECT_EQ(a.played("click") - clicksBefore, k.stay ? 0u : 1u) << "one crash however long the contact";
   }
+}
+
+// The thief's car on a flat road: it waits until the chase on it begins, then drives its route's waypoints
+// in order, never faster than its set speed (so the player's car can catch it), and, past the last one,
+// gets away once and brakes.
+TEST(CarChase, theThiefDrivesItsRouteAtACatchableSpeedAndGetsAwayOnceAtItsEnd) {
+  drivingtest::DrivingLevel d;
+  lp::SceneObject* thief = d.world.instantiate("vehicles/road_car");
+  ASSERT_TRUE(thief);
+  thief->setPosition({20, 0.35f, 0});
+  auto* chase = thief->addBehaviour<game::carchasesystem3>();
+  chase->setEnabled(false);
+  chase->gm = &d.gm->object();
+  lp::SceneObject* route = d.world.createObject("Route");
+  for (float z : {25.0f, 50.0f}) {
+    lp::SceneObject* w = d.world.createObject("Waypoint", route);
+    w->setPosition({20, 0, z});
+  }
+  auto* driver = thief->addBehaviour<game::aicar>();
+  driver->route = route;
+  driver->gm = &d.gm->object();
+  driver->speedKmh = 28;
+  d.seconds(2);
+  auto* body = thief->get<lp::RigidBody>();
+  EXPECT_LT(glm::length(body->velocity()), 0.2f) << "no chase yet, no drive";
+
+  chase->setEnabled(true);
+  float fastest = 0;
+  for (int i = 0; i < 60 * 50 && !driver->escaped(); ++i) {
+    d.frames(1);
+    fastest = std::max(fastest, glm::length(body->velocity()) * 3.6f);
+  }
+  EXPECT_EQ(driver->waypoint(), 2) << "both waypoints passed, in order";
+  ASSERT_TRUE(driver->escaped());
+  EXPECT_GT(fastest, 20.0f) << "it really drives";
+  EXPECT_LT(fastest, 28.0f * 1.15f) << "never much faster than its set speed";
+  EXPECT_NEAR(thief->position().x, 20, 2.5f) << "it kept to the route";
+  d.seconds(4);
+  EXPECT_LT(glm::length(body->velocity()), 1.0f) << "it stops where it got away";
+  EXPECT_EQ(d.hud->FailReason->text, "The thief got away");
+  EXPECT_TRUE(driver->escaped());
 }
 
 } // namespace
