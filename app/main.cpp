@@ -19,6 +19,11 @@
 #ifdef LP_HAS_WINDOW
 #include "app/WindowMain.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserMain.h"
+
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -82,7 +87,12 @@ int main(int argc, char** argv) {
 
   if (o.monkeySeconds > 0) return app::runMonkey(o);
 
-  if (!o.headless && !hasDisplay()) {
+#ifdef __EMSCRIPTEN__
+  const bool browser = true;
+#else
+  const bool browser = false;
+#endif
+  if (!o.headless && !browser && !hasDisplay()) {
     std::printf("No display found: playing the first level headless instead.\n");
     o.headless = true;
     if (o.script.empty() && o.scene.empty()) o.demo = true;
@@ -106,6 +116,10 @@ int main(int argc, char** argv) {
     if (script->finished()) return script->exitCode();
   }
 
+#ifdef __EMSCRIPTEN__
+  o.width = EM_ASM_INT({ return window.innerWidth; });
+  o.height = EM_ASM_INT({ return window.innerHeight; });
+#endif
   auto world = app::makeWorld(o);
 #ifdef LP_HAS_WINDOW
   // The window opens before the first scene so its sound output is there when the scene starts playing.
@@ -142,6 +156,10 @@ int main(int argc, char** argv) {
     };
   }
 
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames play the game from here on; main returns at once.
+  return app::runInBrowser(o, std::move(world), std::move(script));
+#endif
   int rc = 0;
 #ifdef LP_HAS_WINDOW
   if (!o.headless)

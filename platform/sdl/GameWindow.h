@@ -31,6 +31,9 @@ struct GameWindowConfig {
   float fixedDeltaTime = 0;
   /// Real-time frames never advance the world by more than this (after a stall or a breakpoint).
   float maxDeltaTime = 0.1f;
+  /// > 1: only every Nth world frame is drawn, so a script plays fast where drawing is slow (a browser
+  /// without a GPU); the caller runs N frames per picture.
+  int drawEvery = 1;
 };
 
 class GameWindow {
