@@ -13,6 +13,7 @@
 #include "platform/automation/ScriptQueries.h"
 #include "platform/automation/ScriptWidgets.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <emscripten.h>
@@ -134,6 +135,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int lifepath_touch_point(const char* target, flo
       (static_cast<float>(box.x) + p.pixel.x) * static_cast<float>(points.x) / static_cast<float>(drawable.x);
   out[1] = (top + p.pixel.y) * static_cast<float>(points.y) / static_cast<float>(drawable.y);
   return 1;
+}
+
+// For the page's test: the raw value of a touch-input axis ("Vertical", "Mouse X"), 0 without a game.
+extern "C" EMSCRIPTEN_KEEPALIVE float lifepath_axis(const char* name) {
+  const lp::TouchInput* input =
+      app::browserGame && name ? lp::TouchInput::of(*app::browserGame->world) : nullptr;
+  return input ? input->getAxisRaw(name) : 0.0f;
 }
 
 namespace app {

@@ -1,7 +1,8 @@
 // The browser build in a real browser: serves build/web on 127.0.0.1, opens it in headless Chromium as a
 // phone held sideways (touch, device pixel ratio 3), and checks that
 //   1. the menu is drawn and the canvas is not blank,
-//   2. real touches on the drawn buttons lead through the front end to level selection and level 1,
+//   2. real touches on the drawn buttons lead through the front end to level selection and level 1, where
+//      the joystick answers a finger while another rests on the look pad,
 //   3. the first level's playthrough script wins in the page,
 //   4. after a reload the saved game still has the level it unlocked.
 // Every wait is for a signal the page gives, with a bounded timeout and a message naming what was awaited.
@@ -56,8 +57,8 @@ const inScene = (page, scene, seconds) =>
   waitFor(page, `scene ${scene}`, (s) => window.Module && Module.lifepathScene === s && Module.lifepathFrames > 0,
           seconds, scene);
 
-// Taps `target` with the browser's own touch input, where the game draws it (it may slide in: waits).
-async function tap(page, target, seconds = 10) {
+// Where the game draws `target`, in the page's pixels, once it can be tapped (it may slide in: waits).
+async function touchPoint(page, target, seconds = 10) {
   await waitFor(page, `tappable ${target}`, (t) => {
     if (!window.Module || !Module._lifepath_touch_point) return false;
     const out = Module._malloc(8);
@@ -67,7 +68,12 @@ async function tap(page, target, seconds = 10) {
     Module._free(out);
     return ok === 1;
   }, seconds, target);
-  const [x, y] = await page.evaluate(() => window.lifepathTap);
+  return page.evaluate(() => window.lifepathTap);
+}
+
+// Taps `target` with the browser's own touch input, where the game draws it.
+async function tap(page, target, seconds = 10) {
+  const [x, y] = await touchPoint(page, target, seconds);
   await page.touchscreen.tap(x, y);
   await framesPass(page, 3);
 }
@@ -76,6 +82,25 @@ async function tap(page, target, seconds = 10) {
 async function framesPass(page, count) {
   const now = await page.evaluate(() => Module.lifepathFrames);
   await waitFor(page, `${count} more frames`, (n) => Module.lifepathFrames >= n, 20, now + count);
+}
+
+// One finger rests on the look pad (the right half) while another pushes the joystick up: the second
+// finger must reach the joystick as if it were alone.
+async function twoFingers(page) {
+  const [jx, jy] = await touchPoint(page, '#hud/controlss');
+  const look = { x: phone.width * 0.75, y: phone.height * 0.45, id: 1 };
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [look]);
+  await framesPass(page, 2);
+  await touch('touchStart', [look, { x: jx, y: jy, id: 2 }]);
+  await framesPass(page, 2);
+  await touch('touchMove', [look, { x: jx, y: jy - 40, id: 2 }]);
+  await framesPass(page, 3);
+  const vertical = await page.evaluate(() => Module.ccall('lifepath_axis', 'number', ['string'], ['Vertical']));
+  await touch('touchEnd', []);
+  await framesPass(page, 2);
+  if (!(vertical > 0.2)) fail(`the joystick under a second finger reads Vertical ${vertical}, not forward`);
 }
 
 // The share of the picture that differs from its most common colour: 0 for a blank canvas.
@@ -144,10 +169,12 @@ async function main() {
     await inScene(page, 'levleselect', 20);
     await tap(page, 'LevelSelection/Canvas/Viewport/Scroller/Grid/Level1');
     await inScene(page, 'Gameplay', 60);
-    await tap(page, '#hud/startOK', 60);
+    // Unscripted, the game runs on real time clamped per frame: a slow software renderer stretches it.
+    await tap(page, '#hud/startOK', 240);
     await framesPass(page, 20);
     fs.writeFileSync(path.join(shots, 'level01.png'), await page.screenshot());
-    console.log('ok 2 - touches on the drawn buttons reach level selection and level 1');
+    await twoFingers(page);
+    console.log('ok 2 - touches on the drawn buttons reach level selection and level 1; two fingers at once');
 
     step = '3. the first level played by its script';
     // Without a GPU the browser draws slowly: the script draws one frame in thirty, so it plays in well under a minute.
