@@ -1,10 +1,12 @@
 # make play: build and start the game.  make test: build and run every test.
 # Both install missing Debian packages first (tools/install-deps.sh).
+# make web: the game as a web page in build/web.  make web-serve: serve it on 127.0.0.1.
+# make web-test: play it in headless Chromium as a phone would.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: play test bench fuzz soak deps clean format
+.PHONY: play test bench fuzz soak deps clean format web web-deps web-serve web-test
 
 deps:
 	@./tools/install-deps.sh
@@ -46,6 +48,30 @@ bench: deps
 	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DLP_BUILD_BENCH=ON -DLP_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	python3 tools/run_benchmarks.py build/release
+
+# The browser build. Its libraries are compiled once from Debian's source packages into a cache under
+# build/web-libs (tools/build-web-libs.sh); the game itself builds in build/web with Emscripten.
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	@./tools/install-deps.sh --web
+
+# Configured every time: a new library cache (another package version) must reach the build.
+web: web-deps
+	libs=$$(./tools/build-web-libs.sh $(JOBS) | tail -n 1) && \
+	  emcmake cmake -S . -B build/web $(GENERATOR) -DCMAKE_BUILD_TYPE=MinSizeRel -DLP_BUILD_TESTS=OFF \
+	    -DLP_WEB_LIBS=$$libs -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
+	cmake --build build/web -j $(JOBS) --target lifepath
+	@du -cb build/web/index.html build/web/lifepath.js build/web/lifepath.wasm build/web/lifepath.data | \
+	  awk 'END {printf "build/web: the page is %.1f MB\n", $$1 / 1e6}'
+
+web-serve: web
+	@echo "Serving the game on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+web-test: web
+	node web/browser-test.mjs build/web build/web/test-screens
 
 format:
 	find platform game app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

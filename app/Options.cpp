@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "platform/core/Charconv.h"
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,7 @@ void printUsage() {
       "  --headless          run without a window, at a fixed frame time, as fast as possible\n"
       "  --scene NAME        start at scene NAME of the build's scene list\n"
       "  --frames N          stop after N frames\n"
+      "  --draw-every N      in a window, draw only every Nth frame (a script on a slow GPU)\n"
       "  --dt SECONDS        frame time of a headless or scripted run (default 0.016667)\n"
       "  --seed N            seed of the world's random generator\n"
       "  --data-dir DIR      keep the saved game and the log in DIR (also: LIFEPATH_DATA_DIR)\n"
@@ -43,7 +45,7 @@ void printUsage() {
 namespace {
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = lp::fromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
 } // namespace
@@ -87,6 +89,9 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& exitNow) {
       if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0)
         return fail("--frames needs a whole number from 0 to " +
                     std::to_string(std::numeric_limits<int>::max()));
+    } else if (a == "--draw-every") {
+      if (!value(v) || !parseNumber(v, o.drawEvery) || o.drawEvery < 1 || o.drawEvery > 60)
+        return fail("--draw-every needs a whole number from 1 to 60");
     } else if (a == "--dt") {
       if (!value(v) || !parseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1)
         return fail("--dt needs seconds between 0 and 1");

@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   std::string scene; // empty: the first scene of the build's list
   int frames = -1;   // -1: run until quit (window) or until the script ends
+  int drawEvery = 1; // a window draws every Nth frame only
   float dt = 1.0f / 60.0f;
   std::optional<uint64_t> seed;
   std::string dataDir;    // empty: the default data folder

@@ -15,6 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
+
 #include <filesystem>
 #include <fstream>
 
@@ -57,8 +61,12 @@ std::unique_ptr<lp::World> makeWorld(const Options& options) {
   lp::Log::setFile(dir + "/lifepath.log");
 
   auto world = std::make_unique<lp::World>();
-  world->setPrefs(std::make_unique<lp::PrefsStore>(
-      lp::PrefsStore::openFile(dir + "/" + std::string(lp::PrefsStore::kFileName))));
+  const std::string prefsFile = dir + "/" + std::string(lp::PrefsStore::kFileName);
+#ifdef __EMSCRIPTEN__
+  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::browserPrefsBacking(prefsFile)));
+#else
+  world->setPrefs(std::make_unique<lp::PrefsStore>(lp::PrefsStore::openFile(prefsFile)));
+#endif
   if (options.seed) world->random().setSeed(*options.seed);
 
   std::string error;

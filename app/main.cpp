@@ -21,6 +21,11 @@
 #ifdef LP_HAS_WINDOW
 #include "app/WindowMain.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserMain.h"
+
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -76,7 +81,12 @@ int main(int argc, char** argv) {
     return app::runReplay(o);
   }
 
-  if (!o.headless && !hasDisplay()) {
+#ifdef __EMSCRIPTEN__
+  const bool browser = true;
+#else
+  const bool browser = false;
+#endif
+  if (!o.headless && !browser && !hasDisplay()) {
     std::printf("No display found: playing the first level headless instead.\n");
     o.headless = true;
     if (o.script.empty() && o.scene.empty()) o.demo = true;
@@ -100,6 +110,10 @@ int main(int argc, char** argv) {
     if (script->finished()) return script->exitCode();
   }
 
+#ifdef __EMSCRIPTEN__
+  o.width = EM_ASM_INT({ return window.innerWidth; });
+  o.height = EM_ASM_INT({ return window.innerHeight; });
+#endif
   auto world = app::makeWorld(o);
 #ifdef LP_HAS_WINDOW
   // The window opens before the first scene so its sound output is there when the scene starts playing.
@@ -150,6 +164,10 @@ int main(int argc, char** argv) {
     };
   }
 
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames play the game from here on; main returns at once.
+  return app::runInBrowser(o, std::move(world), std::move(script));
+#endif
   int rc = 0;
 #ifdef LP_HAS_WINDOW
   if (!o.headless)

@@ -2,12 +2,11 @@
 #include "game/progress/LoadingBarScript.h"
 
 #include "game/level/DesignerError.h"
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-
-#include <charconv>
 
 namespace game {
 
@@ -41,7 +40,7 @@ std::string LoadingBarScript::percentText(float progress) {
 
 std::string LoadingBarScript::floatText(float value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = lp::toChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/animation/StateBehaviour.h"
 
-#include <charconv>
+#include "platform/core/Charconv.h"
+
 #include <map>
 
 namespace lp {
@@ -17,7 +18,7 @@ template <class N>
 bool parseNumber(const std::string& text, N& out) {
   N n{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  auto [ptr, ec] = lp::fromChars(text.data(), end, n);
   if (ec != std::errc() || ptr != end || text.empty()) return false;
   out = n;
   return true;

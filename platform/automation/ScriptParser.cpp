@@ -3,8 +3,8 @@
 #include "platform/automation/Script.h"
 #include "platform/automation/ScriptNames.h"
 #include "platform/automation/ScriptTokens.h"
+#include "platform/core/Charconv.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +46,7 @@ struct Args {
   bool number(size_t i, const char* what, double& out) {
     const std::string& s = at(i).text;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = lp::fromChars(s.data(), end, out);
     if (s.empty() || ec != std::errc() || p != end || !std::isfinite(out))
       return fail(std::string("expected ") + what + " to be a number but got " + quoteText(s));
     return true;
@@ -82,7 +82,7 @@ struct Args {
   bool integer(size_t i, const char* what, Int& out) {
     const std::string& s = at(i).text;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = lp::fromChars(s.data(), end, out);
     if (ec == std::errc::result_out_of_range && p == end)
       return fail(std::string("expected ") + what + " to be a whole number from " +
                   std::to_string(std::numeric_limits<Int>::min()) + " to " +

@@ -3,12 +3,12 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/automation/ScriptWidgets.h"
+#include "platform/core/BitCast.h"
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
 
-#include <bit>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -38,8 +38,7 @@ enum class StoredType { None, Int, Float, String };
 StoredType storedType(const PrefsStore& prefs, const std::string& key) {
   if (!prefs.hasKey(key)) return StoredType::None;
   if (prefs.getInt(key, 0) == prefs.getInt(key, 1)) return StoredType::Int;
-  if (std::bit_cast<uint32_t>(prefs.getFloat(key, 0.0f)) ==
-      std::bit_cast<uint32_t>(prefs.getFloat(key, 1.0f)))
+  if (lp::bitCast<uint32_t>(prefs.getFloat(key, 0.0f)) == lp::bitCast<uint32_t>(prefs.getFloat(key, 1.0f)))
     return StoredType::Float;
   return StoredType::String;
 }
@@ -47,7 +46,7 @@ StoredType storedType(const PrefsStore& prefs, const std::string& key) {
 template <class T>
 bool parseWhole(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
+  auto [p, ec] = lp::fromChars(s.data(), end, out);
   return !s.empty() && ec == std::errc() && p == end;
 }
 

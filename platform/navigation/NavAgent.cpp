@@ -1,5 +1,3 @@
-#include "DetourCrowd.h"
-
 #include "platform/navigation/NavAgent.h"
 
 #include "platform/core/Log.h"
@@ -72,7 +70,7 @@ bool NavAgent::setDestination(Vec3 target) {
 void NavAgent::resetPath() {
   clearPath();
   if (m_nav && m_nav->crowd && m_record && m_record->crowdIndex >= 0)
-    m_nav->crowd->resetMoveTarget(m_record->crowdIndex);
+    m_nav->resetMoveTarget(m_record->crowdIndex);
 }
 
 bool NavAgent::warp(Vec3 position) {

@@ -23,6 +23,9 @@ struct NavGeometry {
   std::vector<int> triangles;  // three point indices per triangle
 };
 
+/// The scene's NavMeshSurface settings when it has an enabled one, else `fallback`.
+[[nodiscard]] NavMeshSettings settingsFor(const World& world, const NavMeshSettings& fallback);
+
 /// Bakes a tiled nav mesh; nullptr when nothing is walkable.
 dtNavMesh* bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
 
@@ -71,6 +74,7 @@ public:
   void unplaceAgent(AgentRecord& r);
   void pushParameters(AgentRecord& r, bool force);
   [[nodiscard]] float pathLength(int crowdIndex) const;
+  void resetMoveTarget(int crowdIndex);
 
   World& world;
   NavMeshSettings baked;  // the settings of the mesh in use

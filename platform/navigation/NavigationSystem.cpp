@@ -1,4 +1,5 @@
-// The navigation system: baking from the scene, the crowd, and moving agents and their objects.
+// The Detour side of the navigation system: baking from the scene, the crowd, and moving agents and
+// their objects.
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
@@ -15,8 +16,6 @@
 #include <cstring>
 
 namespace lp {
-
-LP_REGISTER(NavMeshSurface);
 
 namespace detail {
 
@@ -45,12 +44,6 @@ NavGeometry gatherGeometry(const World& world, uint32_t layerMask) {
   geo.triangles.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) geo.triangles[i] = static_cast<int>(i);
   return geo;
-}
-
-NavMeshSettings settingsFor(const World& world, const NavMeshSettings& fallback) {
-  if (NavMeshSurface* s = world.findBehaviour<NavMeshSurface>())
-    if (s->isActiveAndEnabled()) return s->settings();
-  return fallback;
 }
 
 } // namespace
@@ -130,23 +123,6 @@ bool NavImpl::nearest(Vec3 p, Vec3 halfExtents, Vec3& onMesh, unsigned int* poly
   return true;
 }
 
-void NavImpl::addAgent(NavAgent& a) {
-  if (a.m_record) return;
-  auto r = std::make_unique<AgentRecord>();
-  r->agent = &a;
-  a.m_nav = this;
-  a.m_record = r.get();
-  agents.push_back(std::move(r));
-}
-
-void NavImpl::removeAgent(NavAgent& a) {
-  if (!a.m_record) return;
-  AgentRecord* r = a.m_record;
-  unplaceAgent(*r);
-  std::erase_if(agents, [r](const std::unique_ptr<AgentRecord>& p) { return p.get() == r; });
-  a.m_record = nullptr;
-}
-
 bool NavImpl::placeAgent(AgentRecord& r, Vec3 feet) {
   Vec3 onMesh;
   if (!crowd || !nearest(feet, kPlaceExtents, onMesh)) return false;
@@ -194,6 +170,10 @@ void NavImpl::pushParameters(AgentRecord& r, bool force) {
   r.radius = a.radius;
   r.height = a.height;
   r.stopped = a.isStopped();
+}
+
+void NavImpl::resetMoveTarget(int crowdIndex) {
+  if (crowd) crowd->resetMoveTarget(crowdIndex);
 }
 
 float NavImpl::pathLength(int index) const {
@@ -302,64 +282,6 @@ void NavImpl::update(float dt) {
 
 } // namespace detail
 
-// ---- NavMeshSurface ----------------------------------------------------------------------------------
-
-void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
-  t.field("agentRadius", &NavMeshSurface::agentRadius)
-      .field("agentHeight", &NavMeshSurface::agentHeight)
-      .field("maxClimb", &NavMeshSurface::maxClimb)
-      .field("maxSlope", &NavMeshSurface::maxSlope)
-      .field("cellSize", &NavMeshSurface::cellSize)
-      .field("layerMask", &NavMeshSurface::layerMask);
-}
-
-NavMeshSettings NavMeshSurface::settings() const {
-  NavMeshSettings s;
-  s.agentRadius = agentRadius;
-  s.agentHeight = agentHeight;
-  s.maxClimb = maxClimb;
-  s.maxSlope = maxSlope;
-  s.cellSize = cellSize;
-  s.layerMask = static_cast<uint32_t>(layerMask);
-  return s;
-}
-
-// ---- NavigationSystem --------------------------------------------------------------------------------
-
-NavigationSystem::NavigationSystem(World& world) : m_impl(std::make_unique<detail::NavImpl>(world)) {
-  order = 10;
-}
-
-NavigationSystem::~NavigationSystem() = default;
-
-bool NavigationSystem::rebake() { return bake(false); }
-
-bool NavigationSystem::loadOrBake() { return bake(true); }
-
-bool NavigationSystem::meshFromCache() const { return m_impl->mesh && m_impl->fromCache; }
-
-bool NavigationSystem::bake(bool useCache) {
-  auto bad = [](float v, bool zeroOk) { return !std::isfinite(v) || v < 0 || (!zeroOk && v == 0); };
-  NavMeshSettings s = detail::settingsFor(m_impl->world, settings);
-  if (bad(s.agentRadius, false) || bad(s.agentHeight, false) || bad(s.maxClimb, true) ||
-      bad(s.maxSlope, true) || bad(s.cellSize, true) || bad(s.cellHeight, true)) {
-    logOnce("nav-settings",
-            "navigation: the nav mesh settings need a positive agent radius and height and no "
-            "negative climb, slope or cell size; nothing was baked");
-    m_impl->dropMesh();
-    return false;
-  }
-  return m_impl->rebake(useCache);
-}
-
-bool NavigationSystem::hasNavMesh() const { return m_impl->mesh != nullptr; }
-
-bool NavigationSystem::samplePosition(Vec3 point, Vec3& onMesh, float maxDistance) const {
-  if (!(maxDistance > 0)) return false;
-  if (!m_impl->nearest(point, Vec3(maxDistance), onMesh)) return false;
-  return glm::length(onMesh - point) <= maxDistance;
-}
-
 bool NavigationSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
   corners.clear();
   detail::NavImpl& n = *m_impl;
@@ -381,17 +303,6 @@ bool NavigationSystem::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     corners.push_back({points[i * 3], points[i * 3 + 1], points[i * 3 + 2]});
   // A partial path ends short of the target: there is no way there.
   return !corners.empty() && glm::length(corners.back() - end) < 0.1f;
-}
-
-void NavigationSystem::afterUpdate(World& world) { m_impl->update(world.time().deltaTime); }
-
-void NavigationSystem::sceneLoaded(World&) { loadOrBake(); }
-
-void NavigationSystem::sceneUnloaded(World&) { m_impl->dropMesh(); }
-
-NavigationSystem& installNavigation(World& world) {
-  if (NavigationSystem* s = world.system<NavigationSystem>()) return *s;
-  return world.addSystem<NavigationSystem>(world);
 }
 
 } // namespace lp

@@ -2,10 +2,10 @@
 
 #include "platform/prefs/PrefsFile.h"
 
+#include "platform/core/BitCast.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace {
 bool sameValue(const PrefsValue& a, const PrefsValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return lp::bitCast<std::uint32_t>(*fa) == lp::bitCast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 

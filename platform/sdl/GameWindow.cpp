@@ -358,7 +358,9 @@ bool GameWindow::frame(const FrameHook& hook) {
 
   // A scene that has just arrived is drawn from its first started frame on; until then the window keeps
   // showing the last picture (when it has one).
-  if (!m_world.sceneSwitchedThisFrame() || !m_drawnOnce) {
+  const bool drawnFrame =
+      m_config.drawEvery <= 1 || m_framesRun % static_cast<uint64_t>(m_config.drawEvery) == 0;
+  if ((!m_world.sceneSwitchedThisFrame() && drawnFrame) || !m_drawnOnce) {
     m_drawnOnce = true;
     m_window->makeCurrent();
     // A replay keeps the recorded screen: its picture is drawn at that size and scaled into the window.

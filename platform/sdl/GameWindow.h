@@ -36,6 +36,9 @@ struct GameWindowConfig {
   /// Off for a replay: the player's keys, pointer, fingers, pads and window size do not reach the world,
   /// which gets its input and screen from the recording.
   bool feedInput = true;
+  /// > 1: only every Nth world frame is drawn, so a script plays fast where drawing is slow (a browser
+  /// without a GPU); the caller runs N frames per picture.
+  int drawEvery = 1;
 };
 
 class GameWindow {

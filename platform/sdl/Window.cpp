@@ -15,7 +15,8 @@ struct Window::Impl {
   SdlSubsystems video{SDL_INIT_VIDEO}; // declared first, so it stops after the window has gone
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  float aspect = 16.0f / 9.0f;
+  float minAspect = 4.0f / 3.0f;
+  float maxAspect = 21.0f / 9.0f;
   bool gles = false;
 
   ~Impl() {
@@ -93,14 +94,14 @@ void Window::drawIcon(int size, unsigned char* rgba) {
     }
 }
 
-glm::ivec4 letterboxFor(glm::ivec2 drawable, float aspect) {
+glm::ivec4 letterboxFor(glm::ivec2 drawable, float minAspect, float maxAspect) {
   if (drawable.x <= 0 || drawable.y <= 0) return {0, 0, 1, 1};
   float current = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
   int w = drawable.x, h = drawable.y;
-  if (current > aspect)
-    w = std::max(1, static_cast<int>(std::lround(h * aspect)));
-  else
-    h = std::max(1, static_cast<int>(std::lround(w / aspect)));
+  if (current > maxAspect)
+    w = std::max(1, static_cast<int>(std::lround(h * maxAspect)));
+  else if (current < minAspect)
+    h = std::max(1, static_cast<int>(std::lround(w / minAspect)));
   return {(drawable.x - w) / 2, (drawable.y - h) / 2, w, h};
 }
 
@@ -114,7 +115,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
-  impl->aspect = config.aspect > 0 ? config.aspect : 16.0f / 9.0f;
+  if (config.minAspect > 0) impl->minAspect = config.minAspect;
+  impl->maxAspect = std::max(config.maxAspect, impl->minAspect);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -129,7 +131,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl->window, 320, 180);
-  if (!makeContext(*impl, false) && !makeContext(*impl, true)) {
+#ifdef __EMSCRIPTEN__
+  const bool esFirst = true; // WebGL 2 is OpenGL ES 3.0
+#else
+  const bool esFirst = false;
+#endif
+  if (!makeContext(*impl, esFirst) && !makeContext(*impl, !esFirst)) {
     error = std::string("OpenGL 3.3 core or ES 3.0 context: ") + SDL_GetError();
     return nullptr;
   }
@@ -160,7 +167,7 @@ glm::ivec2 Window::pointSize() const {
   return {w, h};
 }
 
-glm::ivec4 Window::letterbox() const { return letterboxFor(drawableSize(), m->aspect); }
+glm::ivec4 Window::letterbox() const { return letterboxFor(drawableSize(), m->minAspect, m->maxAspect); }
 
 glm::ivec2 Window::screenSize() const {
   glm::ivec4 l = letterbox();

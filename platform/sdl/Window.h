@@ -1,7 +1,8 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where core is not
-// offered), landscape 16:9, resizable with the picture letterboxed to that aspect, high-DPI aware, with
-// an icon drawn in code. Only platform/sdl sees SDL; callers get plain sizes and rectangles.
+// offered; WebGL 2 in a browser), landscape 16:9 at first, resizable, high-DPI aware, with an icon drawn
+// in code. Every landscape shape from 4:3 to 21:9 is filled edge to edge; only shapes outside that range
+// get black bars. Only platform/sdl sees SDL; callers get plain sizes and rectangles.
 
 #include "platform/core/Math.h"
 
@@ -16,8 +17,9 @@ struct WindowConfig {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  bool hidden = false;         ///< for tests: a window that never shows
-  float aspect = 16.0f / 9.0f; ///< the picture's shape; other window shapes get black bars
+  bool hidden = false;            ///< for tests: a window that never shows
+  float minAspect = 4.0f / 3.0f;  ///< the narrowest picture; narrower windows get bars above and below
+  float maxAspect = 21.0f / 9.0f; ///< the widest picture; wider windows get bars left and right
 };
 
 class Window {
@@ -68,7 +70,8 @@ private:
   std::unique_ptr<Impl> m;
 };
 
-/// The letterbox of a picture of `aspect` centred in `drawable`: x, y from the bottom, width, height.
-[[nodiscard]] glm::ivec4 letterboxFor(glm::ivec2 drawable, float aspect);
+/// The picture's rectangle centred in `drawable`, as wide as it is when its shape lies between `minAspect`
+/// and `maxAspect`, else of the nearer of the two: x, y from the bottom, width, height.
+[[nodiscard]] glm::ivec4 letterboxFor(glm::ivec2 drawable, float minAspect, float maxAspect);
 
 } // namespace lp

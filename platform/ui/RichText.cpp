@@ -1,7 +1,8 @@
 #include "platform/ui/RichText.h"
 
+#include "platform/core/Charconv.h"
+
 #include <cctype>
-#include <charconv>
 #include <utility>
 
 namespace lp {
@@ -142,7 +143,7 @@ std::vector<TextRun> parseRichText(std::string_view text, Color base, float base
         if (!parseColor(value, next.color)) return false;
       } else {
         float size = 0;
-        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
+        auto [ptr, ec] = lp::fromChars(value.data(), value.data() + value.size(), size);
         if (ec != std::errc() || ptr != value.data() + value.size() || !(size > 0)) return false;
         next.size = size;
       }

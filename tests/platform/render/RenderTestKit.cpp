@@ -55,7 +55,7 @@ PixelImage Display::draw(World& world, IVec2 size) {
   m_window->makeCurrent();
   m_renderer->drawFrame(world, size);
   glm::ivec2 d = m_window->drawableSize();
-  m_renderer->present(letterboxFor(d, 16.0f / 9.0f), d);
+  m_renderer->present(letterboxFor(d, 16.0f / 9.0f, 16.0f / 9.0f), d);
   m_window->swap();
   PixelImage img;
   m_renderer->readFrame(img);

@@ -230,19 +230,23 @@ TEST(KeyboardPanel, numberPadsOfferTheirLayoutsKeysAndTheStripHidesTheKeyboard) 
   }
 }
 
-TEST(WindowLetterbox, picturesKeepTheLandscapeShapeInAnyWindow) {
+TEST(WindowLetterbox, landscapeWindowsAreFilledAndOnlyShapesBeyondTheRangeGetBars) {
+  const float narrowest = 4.0f / 3.0f, widest = 21.0f / 9.0f;
   struct Case {
     glm::ivec2 drawable;
     glm::ivec4 box;
   } cases[] = {
-      {{1280, 720}, {0, 0, 1280, 720}},    // exactly 16:9
-      {{1600, 720}, {160, 0, 1280, 720}},  // wider: bars left and right
-      {{1280, 1024}, {0, 152, 1280, 720}}, // taller: bars above and below
-      {{2560, 1440}, {0, 0, 2560, 1440}},  // a high-DPI window of the same shape
-      {{0, 0}, {0, 0, 1, 1}},              // minimised
+      {{1280, 720}, {0, 0, 1280, 720}},     // 16:9
+      {{960, 720}, {0, 0, 960, 720}},       // 4:3, the narrowest filled
+      {{2400, 1080}, {0, 0, 2400, 1080}},   // a 20:9 phone
+      {{2520, 1080}, {0, 0, 2520, 1080}},   // 21:9, the widest filled
+      {{3000, 1000}, {333, 0, 2333, 1000}}, // wider still: bars left and right
+      {{1280, 1280}, {0, 160, 1280, 960}},  // square: bars above and below
+      {{1080, 2400}, {0, 795, 1080, 810}},  // a phone held upright
+      {{0, 0}, {0, 0, 1, 1}},               // minimised
   };
   for (const Case& c : cases)
-    EXPECT_EQ(letterboxFor(c.drawable, 16.0f / 9.0f), c.box) << c.drawable.x << "x" << c.drawable.y;
+    EXPECT_EQ(letterboxFor(c.drawable, narrowest, widest), c.box) << c.drawable.x << "x" << c.drawable.y;
 }
 
 TEST(WindowLetterbox, windowPointsMapToScreenPixelsInsideTheBars) {
