@@ -272,6 +272,39 @@ TEST(OpponentReach, thePlayerStepingInMakesTheOpponentPunchAndTheCamerasStopClea
   EXPECT_FALSE(clearance->enabled());
 }
 
+TEST(OpponentReach, aPlayerWhoStaysInReachIsPunchedAgainUntilTheOpponentIsKnockedOut) {
+  ActivityLevel level;
+  Opponent o = buildOpponent(level.world, "Bully");
+  auto* reach = level.world.createObject("Reach")->addBehaviour<game::enemyattack>();
+  reach->enemy = o.obj;
+  lp::SceneObject* player = level.world.createObject("Player");
+  player->setTag("Player");
+  auto* body = player->addBehaviour<lp::BoxCollider>();
+  // Counts the punches a player standing in reach for `seconds` takes, one stay call per physics step.
+  auto punchesOver = [&](float seconds) {
+    int punches = 0;
+    for (int i = 0; i < int(std::lround(seconds / 0.02f)); ++i) {
+      reach->onTriggerStay(*body);
+      if (o.anim->getBool("hamla")) {
+        ++punches;
+        o.anim->resetTrigger("hamla");
+      }
+      level.world.frame(0.02f);
+    }
+    return punches;
+  };
+  reach->onTriggerEnter(*body);
+  EXPECT_TRUE(o.anim->getBool("hamla"));
+  o.anim->resetTrigger("hamla");
+  EXPECT_EQ(punchesOver(0.5f), 0) << "the first punch is still being thrown";
+  EXPECT_EQ(punchesOver(3.0f), 3) << "one punch every 1.1 s";
+
+  o.steering->setEnabled(false); // what the knock-out does
+  EXPECT_EQ(punchesOver(3.0f), 0);
+  reach->onTriggerEnter(*body);
+  EXPECT_FALSE(o.anim->getBool("hamla")) << "a felled opponent does not get up to punch";
+}
+
 TEST(KneeTrap, anIntruderSpringsTheTrapAndTheLevelIsWonThreeSecondsLater) {
   ActivityLevel level;
   level.startPlay();
