@@ -17,7 +17,7 @@ namespace game {
 // -------------------------------------------------------------------------------------
 
 void AICharacterControl::describe(lp::TypeBuilder<AICharacterControl>& t) {
-  t.field("target", &AICharacterControl::target);
+  t.field("target", &AICharacterControl::target).field("faces", &AICharacterControl::faces);
 }
 
 void AICharacterControl::update() {
@@ -31,7 +31,7 @@ void AICharacterControl::update() {
     anim->setFloat("Vertical", std::min(1.0f, speed / kWalkSpeed));
   // Standing at the target the agent no longer turns the body: it squares up to the target itself.
   if (speed < 0.05f) {
-    const lp::Vec3 to = target->position() - object().position();
+    const lp::Vec3 to = (faces ? faces : target)->position() - object().position();
     if (to.x * to.x + to.z * to.z > 1e-4f)
       object().setEulerAngles({0, std::atan2(to.x, to.z) * lp::kRad2Deg, 0});
   }
@@ -121,6 +121,9 @@ void OpponentHealth::fallDown() {
   if (auto* agent = enemy->get<lp::NavAgent>()) agent->setEnabled(false);
   if (auto* box = enemy->get<lp::BoxCollider>()) box->setEnabled(false);
   activity::playState(*this, enemy, "enemy", "KB_HighKO_L");
+  // The blow that knocked the opponent out set the stagger too: left pending, it would stand the fallen
+  // opponent up again in the next frame.
+  if (auto* anim = enemy->get<lp::AnimationController>()) anim->resetTrigger("hit 1");
 }
 
 void enemyheath::describe(lp::TypeBuilder<enemyheath>& t) {

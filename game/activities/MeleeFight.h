@@ -22,10 +22,12 @@ class NavAgent;
 namespace game {
 
 /// Steers the opponent towards its target over the navigation mesh, walks its legs while it moves and,
-/// once there, keeps it facing the target.
+/// once there, keeps it facing `faces` (the target itself when unset): an opponent walks to a spot in
+/// front of the player and squares up to the player.
 class AICharacterControl : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> target;
+  lp::Ref<lp::SceneObject> faces;
 
   static constexpr float kWalkSpeed = 1.5f; ///< metres per second at which the legs take full strides
 

@@ -156,6 +156,7 @@ TEST(Opponent, hitBoxesCountOncePerBlowAndFourteenKnockOutAndWin) {
   EXPECT_FALSE(o.agent->enabled());
   EXPECT_FALSE(o.box->enabled());
   EXPECT_EQ(o.anim->currentStateName(), "KB_HighKO_L");
+  EXPECT_FALSE(o.anim->getBool("hit 1")) << "the knock-out blow's stagger would stand the opponent up again";
   level.run(1.05f, 0.01f);
   EXPECT_TRUE(LevelScene::active(cam));
   EXPECT_FALSE(level.reported());
@@ -340,12 +341,17 @@ namespace {
 struct ShippedBody {
   lp::World world;
   lp::SceneObject* body = nullptr;
+  game::fight* fight = nullptr;
+  lp::AnimationController* anim = nullptr;
   ShippedBody() {
     lp::Log::reset();
     lp::Log::setQuiet(true);
     lp::installPhysics(world);
     lp::installSceneFiles(world);
     body = world.instantiate("player/body");
+    if (!body) return;
+    fight = body->get<game::fight>();
+    anim = body->get<lp::AnimationController>();
   }
 };
 
@@ -354,11 +360,9 @@ struct ShippedBody {
 TEST(FightCombo, theShippedBodysBlowsSwitchTheHitBoxesAtTheirFramesAndChainOnAFollowUpPress) {
   ShippedBody shipped;
   lp::World& w = shipped.world;
-  lp::SceneObject* body = shipped.body;
-  ASSERT_TRUE(body);
-  auto* f = body->get<game::fight>();
-  ASSERT_TRUE(f);
-  auto* anim = body->get<lp::AnimationController>();
+  ASSERT_TRUE(shipped.fight);
+  game::fight* f = shipped.fight;
+  lp::AnimationController* anim = shipped.anim;
   w.frame(0.01f);
   auto anyBoxOn = [f] {
     for (const lp::Ref<lp::SceneObject>* b :
@@ -410,4 +414,22 @@ TEST(FightCombo, theShippedBodysHitBoxesSwitchedOnInsideAnOpponentsVolumeCountAs
   body->get<game::fight>()->fightbtn();
   for (int i = 0; i < 45; ++i) w.frame(0.02f);
   EXPECT_EQ(health->count, 8) << "two hooks, each switching on the four boxes inside the volume";
+}
+
+TEST(FightCombo, aBlowTakenDuringTheDoubleHookNeitherCutsItShortNorLeavesTheComboStuck) {
+  ShippedBody hit;
+  ASSERT_TRUE(hit.fight);
+  auto frames = [&hit](int n) {
+    for (int i = 0; i < n; ++i) hit.world.frame(0.01f);
+  };
+  frames(1);
+  hit.fight->fightbtn();
+  frames(10);
+  hit.anim->setTrigger("damage"); // the opponent's jab lands
+  frames(10);
+  EXPECT_EQ(hit.anim->currentStateName(5), "KB_p_DoubleHooks") << "the flinch plays on its own layer";
+  frames(90);
+  EXPECT_EQ(hit.fight->combostep, 0) << "the hook ran to its end and reset the combo";
+  hit.fight->fightbtn();
+  EXPECT_EQ(hit.anim->currentStateName(5), "KB_p_DoubleHooks") << "the next press throws a new hook";
 }
