@@ -299,8 +299,9 @@ TEST(ActivityTemplates, eachKitchenOrderCountsItsOwnDishRightAndTheOtherIngredie
     std::array<const char*, 4> right;
     std::array<const char*, 3> wrong;
   };
-  for (const Case& c : {Case{"activities/cereal_order", {"Milk", "Water", "Cereal", "Fruit"}, {"Bun", "Cheese", "Patty"}},
-                        Case{"activities/burger_order", {"Bun", "Cheese", "Patty", "Salad"}, {"Milk", "Water", "Fruit"}}}) {
+  for (const Case& c :
+       {Case{"activities/cereal_order", {"Milk", "Water", "Cereal", "Fruit"}, {"Bun", "Cheese", "Patty"}},
+        Case{"activities/burger_order", {"Bun", "Cheese", "Patty", "Salad"}, {"Milk", "Water", "Fruit"}}}) {
     for (bool cooksRight : {true, false}) {
       SCOPED_TRACE(std::string(c.order) + (cooksRight ? ", right" : ", wrong"));
       ShippedLevel level;
