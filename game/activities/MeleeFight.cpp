@@ -121,9 +121,12 @@ void OpponentHealth::fallDown() {
   if (auto* agent = enemy->get<lp::NavAgent>()) agent->setEnabled(false);
   if (auto* box = enemy->get<lp::BoxCollider>()) box->setEnabled(false);
   activity::playState(*this, enemy, "enemy", "KB_HighKO_L");
-  // The blow that knocked the opponent out set the stagger too: left pending, it would stand the fallen
-  // opponent up again in the next frame.
-  if (auto* anim = enemy->get<lp::AnimationController>()) anim->resetTrigger("hit 1");
+  // The blow that knocked the opponent out set the stagger too, and a punch of its own may be pending:
+  // either, left set, would stand the fallen opponent up again in the next frame.
+  if (auto* anim = enemy->get<lp::AnimationController>()) {
+    anim->resetTrigger("hit 1");
+    anim->resetTrigger("hamla");
+  }
 }
 
 void enemyheath::describe(lp::TypeBuilder<enemyheath>& t) {

@@ -150,13 +150,18 @@ TEST(Opponent, hitBoxesCountOncePerBlowAndFourteenKnockOutAndWin) {
   blow(level, f, *health, {0, 1, 2, 3});
   EXPECT_EQ(health->count, 12);
   EXPECT_TRUE(o.box->enabled());
-  blow(level, f, *health, {0, 1});
+  f.fight->attacktrig();
+  level.world.frame(0.02f);
+  o.anim->setTrigger("hamla"); // the opponent's own punch, set in the same step as the last blow lands
+  health->onTriggerEnter(*f.boxColliders[0]);
+  health->onTriggerEnter(*f.boxColliders[1]);
   EXPECT_EQ(health->count, 14);
   EXPECT_FALSE(o.steering->enabled());
   EXPECT_FALSE(o.agent->enabled());
   EXPECT_FALSE(o.box->enabled());
   EXPECT_EQ(o.anim->currentStateName(), "KB_HighKO_L");
   EXPECT_FALSE(o.anim->getBool("hit 1")) << "the knock-out blow's stagger would stand the opponent up again";
+  EXPECT_FALSE(o.anim->getBool("hamla")) << "and so would its own pending punch";
   level.run(1.05f, 0.01f);
   EXPECT_TRUE(LevelScene::active(cam));
   EXPECT_FALSE(level.reported());
