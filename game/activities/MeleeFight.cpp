@@ -236,7 +236,8 @@ void kneehurt::describe(lp::TypeBuilder<kneehurt>& t) {
 }
 
 void kneehurt::onTriggerEnter(lp::Collider& other) {
-  if (!other.object().compareTag("enemy")) return;
+  if (m_sprung || !other.object().compareTag("enemy")) return;
+  m_sprung = true;
   activity::setTrigger(*this, aiplayer, "aiplayer", "hurt");
   if (HUD_PopupManager* hud = activity::hudOn(*this, gm, "gm")) hud->onhideControl();
   activity::play(*this, audioclip, "audioclip");

@@ -160,7 +160,8 @@ private:
   bool m_out = false;
 };
 
-/// A trap that fells the intruder (tagged "enemy") and wins the level 3 s later.
+/// A trap that fells the intruder (tagged "enemy") and wins the level 3 s later. It springs once: the
+/// sprung trap trips nobody again (the felled intruder's own feet may pass through its volume).
 class kneehurt : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> aiplayer, trap, trap2, hurtcam, gm;
@@ -174,6 +175,8 @@ public:
 
 private:
   lp::TimedRoutine kneetrap();
+
+  bool m_sprung = false;
 };
 
 /// What an opponent sees; a record for the scenes, read by nothing in the fight.

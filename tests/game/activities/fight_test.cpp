@@ -334,8 +334,11 @@ TEST(KneeTrap, anIntruderSpringsTheTrapAndTheLevelIsWonThreeSecondsLater) {
   EXPECT_FALSE(LevelScene::active(set));
   EXPECT_TRUE(LevelScene::active(sprung));
   EXPECT_TRUE(LevelScene::active(cam));
+  anim->resetTrigger("hurt");
   level.run(2.9f, 0.01f);
   EXPECT_FALSE(level.reported());
+  trap->onTriggerEnter(*intruder->get<lp::BoxCollider>()); // the felled intruder's foot passes through
+  EXPECT_FALSE(anim->getBool("hurt")) << "a sprung trap trips nobody again";
   level.run(0.2f, 0.01f);
   EXPECT_TRUE(level.reported());
 }
