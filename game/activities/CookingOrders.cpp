@@ -1,6 +1,7 @@
 #include "game/activities/CookingOrders.h"
 
 #include "game/activities/ActivityRefs.h"
+#include "game/activities/CarriedItems.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -219,11 +220,24 @@ void oven::describe(lp::TypeBuilder<oven>& t) {
 
 void oven::btnoven() { activity::setTrigger(*this, player, "player", "ex"); }
 
+// ---- bloodbowldrop
+// ------------------------------------------------------------------------------------------
+
+void bloodbowldrop::describe(lp::TypeBuilder<bloodbowldrop>& t) { t.field("btn", &bloodbowldrop::btn); }
+
+// Any body entering counts, as long as the bowl is in hand; a level without the carried items has no bowl.
+void bloodbowldrop::onTriggerEnter(lp::Collider&) {
+  const inventory* items = inventory::instamce.get();
+  if (!items || !inventory::inHand(items->bloodbowlinhand)) return;
+  activity::setActive(*this, btn, "btn", true);
+}
+
 LP_REGISTER(cookingorderwater);
 LP_REGISTER(newcooking);
 LP_REGISTER(burgerprepare);
 LP_REGISTER(countdown);
 LP_REGISTER(cookingorder);
 LP_REGISTER(oven);
+LP_REGISTER(bloodbowldrop);
 
 } // namespace game

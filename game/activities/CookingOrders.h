@@ -207,4 +207,15 @@ public:
   void btnoven();
 };
 
+/// The bowl's drop place: arriving there with the bowl in hand (the carried items' in-hand bowl active)
+/// brings out the drop button. Leaving does not take it away again.
+class bloodbowldrop : public lp::SceneBehaviour {
+public:
+  lp::Ref<lp::SceneObject> btn; ///< the drop button
+
+  static void describe(lp::TypeBuilder<bloodbowldrop>& t);
+
+  void onTriggerEnter(lp::Collider& other) override;
+};
+
 } // namespace game

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -16,13 +17,24 @@ namespace game {
 // -------------------------------------------------------------------------------------
 
 void AICharacterControl::describe(lp::TypeBuilder<AICharacterControl>& t) {
-  t.field("target", &AICharacterControl::target);
+  t.field("target", &AICharacterControl::target).field("faces", &AICharacterControl::faces);
 }
 
 void AICharacterControl::update() {
   if (!target) return;
-  if (auto* agent = object().get<lp::NavAgent>(); agent && agent->enabled())
-    agent->setDestination(target->position());
+  auto* agent = object().get<lp::NavAgent>();
+  if (!agent || !agent->enabled()) return;
+  agent->setDestination(target->position());
+  const lp::Vec3 v = agent->velocity();
+  const float speed = std::sqrt(v.x * v.x + v.z * v.z);
+  if (auto* anim = object().get<lp::AnimationController>(); anim && anim->hasParameter("Vertical"))
+    anim->setFloat("Vertical", std::min(1.0f, speed / kWalkSpeed));
+  // Standing at the target the agent no longer turns the body: it squares up to the target itself.
+  if (speed < 0.05f) {
+    const lp::Vec3 to = (faces ? faces : target)->position() - object().position();
+    if (to.x * to.x + to.z * to.z > 1e-4f)
+      object().setEulerAngles({0, std::atan2(to.x, to.z) * lp::kRad2Deg, 0});
+  }
 }
 
 // ---- fight
@@ -109,6 +121,12 @@ void OpponentHealth::fallDown() {
   if (auto* agent = enemy->get<lp::NavAgent>()) agent->setEnabled(false);
   if (auto* box = enemy->get<lp::BoxCollider>()) box->setEnabled(false);
   activity::playState(*this, enemy, "enemy", "KB_HighKO_L");
+  // The blow that knocked the opponent out set the stagger too, and a punch of its own may be pending:
+  // either, left set, would stand the fallen opponent up again in the next frame.
+  if (auto* anim = enemy->get<lp::AnimationController>()) {
+    anim->resetTrigger("hit 1");
+    anim->resetTrigger("hamla");
+  }
 }
 
 void enemyheath::describe(lp::TypeBuilder<enemyheath>& t) {
@@ -156,10 +174,28 @@ void enemyattack::describe(lp::TypeBuilder<enemyattack>& t) {
 }
 
 void enemyattack::onTriggerEnter(lp::Collider& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().compareTag("Player") || !standing()) return;
   for (const lp::Ref<lp::SceneObject>* cam : {&clipcaam, &clipcaam2})
     if (*cam)
       if (auto* clearance = (*cam)->get<CameraClearance>()) clearance->setEnabled(false);
+  swing();
+}
+
+// Without this an opponent facing a player who stands still would punch once and then only watch.
+void enemyattack::onTriggerStay(lp::Collider& other) {
+  if (!other.object().compareTag("Player") || !standing()) return;
+  if (world().time().time - m_lastSwing >= kSwingEvery) swing();
+}
+
+// The knock-out switches the opponent's steering off; a felled opponent must not get up to punch.
+bool enemyattack::standing() const {
+  if (!enemy) return true;
+  const auto* steering = enemy->get<AICharacterControl>();
+  return !steering || steering->enabled();
+}
+
+void enemyattack::swing() {
+  m_lastSwing = world().time().time;
   activity::setTrigger(*this, enemy, "enemy", "hamla");
 }
 
@@ -200,7 +236,8 @@ void kneehurt::describe(lp::TypeBuilder<kneehurt>& t) {
 }
 
 void kneehurt::onTriggerEnter(lp::Collider& other) {
-  if (!other.object().compareTag("enemy")) return;
+  if (m_sprung || !other.object().compareTag("enemy")) return;
+  m_sprung = true;
   activity::setTrigger(*this, aiplayer, "aiplayer", "hurt");
   if (HUD_PopupManager* hud = activity::hudOn(*this, gm, "gm")) hud->onhideControl();
   activity::play(*this, audioclip, "audioclip");

@@ -21,10 +21,15 @@ class NavAgent;
 
 namespace game {
 
-/// Steers the opponent towards its target over the navigation mesh.
+/// Steers the opponent towards its target over the navigation mesh, walks its legs while it moves and,
+/// once there, keeps it facing `faces` (the target itself when unset): an opponent walks to a spot in
+/// front of the player and squares up to the player.
 class AICharacterControl : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> target;
+  lp::Ref<lp::SceneObject> faces;
+
+  static constexpr float kWalkSpeed = 1.5f; ///< metres per second at which the legs take full strides
 
   static void describe(lp::TypeBuilder<AICharacterControl>& t);
 
@@ -111,15 +116,26 @@ private:
   void knockedOut() override;
 };
 
-/// The opponent's reach: the player walking into it makes the opponent punch.
+/// The opponent's reach: the player walking into it makes the opponent punch, and a player who stays in
+/// reach is punched again every `kSwingEvery` seconds. A knocked-out opponent (its steering switched off)
+/// throws no more punches.
 class enemyattack : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> enemy;
   lp::Ref<lp::SceneObject> clipcaam, clipcaam2; ///< the follow cameras
 
+  static constexpr double kSwingEvery = 1.1; ///< seconds; a little longer than the punch itself
+
   static void describe(lp::TypeBuilder<enemyattack>& t);
 
   void onTriggerEnter(lp::Collider& other) override;
+  void onTriggerStay(lp::Collider& other) override;
+
+private:
+  [[nodiscard]] bool standing() const;
+  void swing();
+
+  double m_lastSwing = -1e9;
 };
 
 /// The player's health bar: each opponent blow takes a fiftieth or so; at 0.01 the player is knocked out
@@ -144,7 +160,8 @@ private:
   bool m_out = false;
 };
 
-/// A trap that fells the intruder (tagged "enemy") and wins the level 3 s later.
+/// A trap that fells the intruder (tagged "enemy") and wins the level 3 s later. It springs once: the
+/// sprung trap trips nobody again (the felled intruder's own feet may pass through its volume).
 class kneehurt : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> aiplayer, trap, trap2, hurtcam, gm;
@@ -158,6 +175,8 @@ public:
 
 private:
   lp::TimedRoutine kneetrap();
+
+  bool m_sprung = false;
 };
 
 /// What an opponent sees; a record for the scenes, read by nothing in the fight.

@@ -134,13 +134,14 @@ lp::TimedRoutine GameManager::success() {
   co_await lp::wait::seconds(1);
   setActive(vcont, false);
   setActive(cft, false);
+  // The score is added before the popup opens: its label reads the saved score as it appears.
+  score += 10;
+  world().prefs().setInt(keys::kScore, score);
+  world().prefs().flush();
   if (hudPopupManager) {
     setActive(hudPopupManager->LevelUpPopup, true);
     if (hudPopupManager->PopCanvas) hudPopupManager->PopCanvas->setEnabled(true);
   }
-  score += 10;
-  world().prefs().setInt(keys::kScore, score);
-  world().prefs().flush();
 
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) {

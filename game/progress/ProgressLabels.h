@@ -20,13 +20,15 @@ public:
   void update() override;
 };
 
-/// The score.
+/// The score. It is written the moment its popup opens too, so the popup never shows a stale score for
+/// its first frame.
 class score : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::Text> scored;
 
   static void describe(lp::TypeBuilder<score>& t);
 
+  void onEnable() override { update(); }
   void update() override;
 };
 

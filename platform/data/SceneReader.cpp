@@ -57,7 +57,7 @@ const std::vector<std::string> kInstanceKeys{"template",   "id",         "name",
                                              "active",     "persistent", "transform", "overrides",
                                              "components", "children"};
 const std::vector<std::string> kTransformKeys{"position", "rotation", "scale"};
-const std::vector<std::string> kOverrideKeys{"path", "active", "type", "enabled", "fields"};
+const std::vector<std::string> kOverrideKeys{"path", "active", "tag", "type", "enabled", "fields"};
 
 bool isReservedComponentKey(const std::string& key) {
   return key == "type" || key == "id" || key == "enabled" || key == "fields";
@@ -454,6 +454,7 @@ void Reader::applyOverrides(const PendingOverrides& po) {
       continue;
     }
     readPlain(o, "active", node(target).active, here, label + ".");
+    readPlain(o, "tag", node(target).tag, here, label + ".");
 
     auto typeIt = o.find("type");
     if (typeIt == o.end()) {

@@ -24,11 +24,27 @@ namespace detail {
 
 namespace {
 
-// What a controller bumps into: solid colliders on layers its layer collides with, never itself.
+// Whether the collider (or body) behind `p` hangs below the controller's own object, such as a hit box on
+// the character's hand: it moves with the controller, and bumping into it would push the controller away
+// from itself for as long as it is out.
+bool ridesWith(const Proxy& p, const ColliderRecord& self) {
+  if (!self.collider) return false;
+  const SceneObject* part = nullptr;
+  if (p.collider && p.collider->collider)
+    part = &p.collider->collider->object();
+  else if (p.body && p.body->body)
+    part = &p.body->body->object();
+  const SceneObject& owner = self.collider->object();
+  return part && (part == &owner || part->isChildOf(owner));
+}
+
+// What a controller bumps into: solid colliders on layers its layer collides with, never itself or its
+// own parts.
 bool controllerSees(const PhysicsImpl& impl, const ColliderRecord& self, const btBroadphaseProxy* proxy) {
   auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   auto* p = o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr;
   if (!p || p == &self.proxy || p->role == Role::Off || p->role == Role::Trigger) return false;
+  if (ridesWith(*p, self)) return false;
   return impl.layers.masksCollide(self.proxy.layers, p->layers);
 }
 

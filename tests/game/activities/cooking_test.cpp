@@ -2,6 +2,7 @@
 // rates the order in stars and moods; the kitchen clock and the two-step drink bar.
 #include "ActivityKit.h"
 
+#include "game/activities/CarriedItems.h"
 #include "game/activities/CookingOrders.h"
 #include "platform/ui/Text.h"
 
@@ -227,4 +228,31 @@ TEST(DrinkBar, milkRaisesTheBarTheOthersLowerItAndAnyPressShowsTheSecondSet) {
     EXPECT_TRUE(LevelScene::active(second));
     EXPECT_FALSE(LevelScene::active(first));
   }
+}
+
+TEST(BowlDrop, theDropButtonComesOutOnlyForSomeoneArrivingWithTheBowlInHandAndStays) {
+  ActivityLevel level;
+  lp::World& w = level.world;
+  auto* place = w.createObject("DropPlace")->addBehaviour<game::bloodbowldrop>();
+  lp::SceneObject* button = w.createObject("DropButton");
+  button->setActive(false);
+  place->btn = button;
+  auto* walker = w.createObject("Walker")->addBehaviour<lp::BoxCollider>();
+  place->onTriggerEnter(*walker);
+  EXPECT_FALSE(LevelScene::active(button)) << "a level without the carried items has no bowl";
+
+  auto* items = w.createObject("Inventory")->addBehaviour<game::inventory>();
+  lp::SceneObject* bowl = w.createObject("BowlInHand");
+  bowl->setActive(false);
+  items->bloodbowlinhand = bowl;
+  w.frame(0.02f);
+  place->onTriggerEnter(*walker);
+  EXPECT_FALSE(LevelScene::active(button)) << "the bowl is not in hand yet";
+  bowl->setActive(true);
+  place->onTriggerEnter(*walker);
+  EXPECT_TRUE(LevelScene::active(button));
+  place->onTriggerExit(*walker);
+  bowl->setActive(false);
+  w.frame(0.02f);
+  EXPECT_TRUE(LevelScene::active(button)) << "walking away keeps the button out";
 }

@@ -150,12 +150,18 @@ TEST(Opponent, hitBoxesCountOncePerBlowAndFourteenKnockOutAndWin) {
   blow(level, f, *health, {0, 1, 2, 3});
   EXPECT_EQ(health->count, 12);
   EXPECT_TRUE(o.box->enabled());
-  blow(level, f, *health, {0, 1});
+  f.fight->attacktrig();
+  level.world.frame(0.02f);
+  o.anim->setTrigger("hamla"); // the opponent's own punch, set in the same step as the last blow lands
+  health->onTriggerEnter(*f.boxColliders[0]);
+  health->onTriggerEnter(*f.boxColliders[1]);
   EXPECT_EQ(health->count, 14);
   EXPECT_FALSE(o.steering->enabled());
   EXPECT_FALSE(o.agent->enabled());
   EXPECT_FALSE(o.box->enabled());
   EXPECT_EQ(o.anim->currentStateName(), "KB_HighKO_L");
+  EXPECT_FALSE(o.anim->getBool("hit 1")) << "the knock-out blow's stagger would stand the opponent up again";
+  EXPECT_FALSE(o.anim->getBool("hamla")) << "and so would its own pending punch";
   level.run(1.05f, 0.01f);
   EXPECT_TRUE(LevelScene::active(cam));
   EXPECT_FALSE(level.reported());
@@ -272,6 +278,39 @@ TEST(OpponentReach, thePlayerStepingInMakesTheOpponentPunchAndTheCamerasStopClea
   EXPECT_FALSE(clearance->enabled());
 }
 
+TEST(OpponentReach, aPlayerWhoStaysInReachIsPunchedAgainUntilTheOpponentIsKnockedOut) {
+  ActivityLevel level;
+  Opponent o = buildOpponent(level.world, "Bully");
+  auto* reach = level.world.createObject("Reach")->addBehaviour<game::enemyattack>();
+  reach->enemy = o.obj;
+  lp::SceneObject* player = level.world.createObject("Player");
+  player->setTag("Player");
+  auto* body = player->addBehaviour<lp::BoxCollider>();
+  // Counts the punches a player standing in reach for `seconds` takes, one stay call per physics step.
+  auto punchesOver = [&](float seconds) {
+    int punches = 0;
+    for (int i = 0; i < int(std::lround(seconds / 0.02f)); ++i) {
+      reach->onTriggerStay(*body);
+      if (o.anim->getBool("hamla")) {
+        ++punches;
+        o.anim->resetTrigger("hamla");
+      }
+      level.world.frame(0.02f);
+    }
+    return punches;
+  };
+  reach->onTriggerEnter(*body);
+  EXPECT_TRUE(o.anim->getBool("hamla"));
+  o.anim->resetTrigger("hamla");
+  EXPECT_EQ(punchesOver(0.5f), 0) << "the first punch is still being thrown";
+  EXPECT_EQ(punchesOver(3.0f), 3) << "one punch every 1.1 s";
+
+  o.steering->setEnabled(false); // what the knock-out does
+  EXPECT_EQ(punchesOver(3.0f), 0);
+  reach->onTriggerEnter(*body);
+  EXPECT_FALSE(o.anim->getBool("hamla")) << "a felled opponent does not get up to punch";
+}
+
 TEST(KneeTrap, anIntruderSpringsTheTrapAndTheLevelIsWonThreeSecondsLater) {
   ActivityLevel level;
   level.startPlay();
@@ -295,8 +334,11 @@ TEST(KneeTrap, anIntruderSpringsTheTrapAndTheLevelIsWonThreeSecondsLater) {
   EXPECT_FALSE(LevelScene::active(set));
   EXPECT_TRUE(LevelScene::active(sprung));
   EXPECT_TRUE(LevelScene::active(cam));
+  anim->resetTrigger("hurt");
   level.run(2.9f, 0.01f);
   EXPECT_FALSE(level.reported());
+  trap->onTriggerEnter(*intruder->get<lp::BoxCollider>()); // the felled intruder's foot passes through
+  EXPECT_FALSE(anim->getBool("hurt")) << "a sprung trap trips nobody again";
   level.run(0.2f, 0.01f);
   EXPECT_TRUE(level.reported());
 }
@@ -307,12 +349,17 @@ namespace {
 struct ShippedBody {
   lp::World world;
   lp::SceneObject* body = nullptr;
+  game::fight* fight = nullptr;
+  lp::AnimationController* anim = nullptr;
   ShippedBody() {
     lp::Log::reset();
     lp::Log::setQuiet(true);
     lp::installPhysics(world);
     lp::installSceneFiles(world);
     body = world.instantiate("player/body");
+    if (!body) return;
+    fight = body->get<game::fight>();
+    anim = body->get<lp::AnimationController>();
   }
 };
 
@@ -321,11 +368,9 @@ struct ShippedBody {
 TEST(FightCombo, theShippedBodysBlowsSwitchTheHitBoxesAtTheirFramesAndChainOnAFollowUpPress) {
   ShippedBody shipped;
   lp::World& w = shipped.world;
-  lp::SceneObject* body = shipped.body;
-  ASSERT_TRUE(body);
-  auto* f = body->get<game::fight>();
-  ASSERT_TRUE(f);
-  auto* anim = body->get<lp::AnimationController>();
+  ASSERT_TRUE(shipped.fight);
+  game::fight* f = shipped.fight;
+  lp::AnimationController* anim = shipped.anim;
   w.frame(0.01f);
   auto anyBoxOn = [f] {
     for (const lp::Ref<lp::SceneObject>* b :
@@ -377,4 +422,22 @@ TEST(FightCombo, theShippedBodysHitBoxesSwitchedOnInsideAnOpponentsVolumeCountAs
   body->get<game::fight>()->fightbtn();
   for (int i = 0; i < 45; ++i) w.frame(0.02f);
   EXPECT_EQ(health->count, 8) << "two hooks, each switching on the four boxes inside the volume";
+}
+
+TEST(FightCombo, aBlowTakenDuringTheDoubleHookNeitherCutsItShortNorLeavesTheComboStuck) {
+  ShippedBody hit;
+  ASSERT_TRUE(hit.fight);
+  auto frames = [&hit](int n) {
+    for (int i = 0; i < n; ++i) hit.world.frame(0.01f);
+  };
+  frames(1);
+  hit.fight->fightbtn();
+  frames(10);
+  hit.anim->setTrigger("damage"); // the opponent's jab lands
+  frames(10);
+  EXPECT_EQ(hit.anim->currentStateName(5), "KB_p_DoubleHooks") << "the flinch plays on its own layer";
+  frames(90);
+  EXPECT_EQ(hit.fight->combostep, 0) << "the hook ran to its end and reset the combo";
+  hit.fight->fightbtn();
+  EXPECT_EQ(hit.anim->currentStateName(5), "KB_p_DoubleHooks") << "the next press throws a new hook";
 }

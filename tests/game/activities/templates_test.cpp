@@ -3,6 +3,7 @@
 #include "ActivityKit.h"
 
 #include "game/activities/CodeEntry.h"
+#include "game/activities/CookingOrders.h"
 #include "game/activities/DragDropSorting.h"
 #include "game/activities/HairRays.h"
 #include "game/activities/TapExercises.h"
@@ -290,4 +291,50 @@ TEST(ActivityTemplates, theAnimalBoardLosesAtTheFirstAnimalDroppedOnTheWrongOutl
   EXPECT_TRUE(animals->decided());
   EXPECT_EQ(level.gm->failReason, "Wrong spot");
   EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error on the board";
+}
+
+TEST(ActivityTemplates, eachKitchenOrderCountsItsOwnDishRightAndTheOtherIngredientsWrong) {
+  struct Case {
+    const char* order;
+    std::array<const char*, 4> right;
+    std::array<const char*, 3> wrong;
+  };
+  for (const Case& c :
+       {Case{"activities/cereal_order", {"Milk", "Water", "Cereal", "Fruit"}, {"Bun", "Cheese", "Patty"}},
+        Case{"activities/burger_order", {"Bun", "Cheese", "Patty", "Salad"}, {"Milk", "Water", "Fruit"}}}) {
+    for (bool cooksRight : {true, false}) {
+      SCOPED_TRACE(std::string(c.order) + (cooksRight ? ", right" : ", wrong"));
+      ShippedLevel level;
+      lp::SceneObject* panel = level.station(c.order);
+      ASSERT_TRUE(panel);
+      auto* cook = panel->get<game::CookingOrder>();
+      ASSERT_TRUE(cook);
+      lp::SceneObject* dish = level.world.createObject("Dish");
+      dish->setActive(false);
+      cook->gm = &level.gm->object();
+      cook->cerelacdish = dish;
+      level.frames(2);
+      auto press = [&](const char* path) {
+        lp::SceneObject* button = panel->findChild(path);
+        ASSERT_TRUE(button) << path;
+        button->get<lp::Button>()->press();
+        level.frames(1);
+      };
+      press("Book/OK");
+      EXPECT_FALSE(LevelScene::active(cook->book));
+      if (cooksRight) {
+        for (const char* name : c.right) press(name);
+        EXPECT_TRUE(LevelScene::active(dish));
+        EXPECT_FALSE(panel->activeSelf()) << "the finished dish closes the panel";
+        EXPECT_EQ(cook->wrongcount, 0);
+      } else {
+        for (const char* name : c.wrong) press(name);
+        EXPECT_EQ(cook->count, 0);
+        level.frames(150);
+        EXPECT_TRUE(LevelScene::active(level.hud->LevelFailPopup));
+        EXPECT_EQ(level.hud->FailReason->text, "Three wrong ingredients");
+      }
+      EXPECT_FALSE(lp::Log::containsSince(0, "has no receiver")) << "every button reaches the dish";
+    }
+  }
 }

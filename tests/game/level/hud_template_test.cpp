@@ -13,17 +13,22 @@ lp::Button* buttonAt(lp::SceneObject& root, std::string_view path) {
   return o ? o->get<lp::Button>() : nullptr;
 }
 
-} // namespace
-
-TEST(HudTemplate, aLevelOnTheShippedHudStartsPausesAndWins) {
+/// A world that can load the shipped HUD, with level `level` chosen and open.
+void prepare(lp::World& world, int level) {
   lp::Log::reset();
   lp::Log::setQuiet(true);
-  lp::World world;
   lp::installUi(world);
   lp::installAudio(world);
   lp::installSceneFiles(world);
-  world.prefs().setInt("key", 2);
-  world.prefs().setInt("openlevel", 2);
+  world.prefs().setInt("key", level);
+  world.prefs().setInt("openlevel", level);
+}
+
+} // namespace
+
+TEST(HudTemplate, aLevelOnTheShippedHudStartsPausesAndWins) {
+  lp::World world;
+  prepare(world, 2);
 
   lp::SceneObject* root = world.instantiate("level_hud");
   ASSERT_TRUE(root) << lp::Log::since(0).back();
@@ -110,4 +115,25 @@ TEST(HudTemplate, aLevelOnTheShippedHudStartsPausesAndWins) {
   EXPECT_EQ(world.prefs().getInt("openlevel"), 3);
   ASSERT_TRUE(buttonAt(*hud->LevelUpPopup, "Panel/Next"));
   EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the shipped HUD";
+}
+
+TEST(HudTemplate, theSuccessPopupShowsTheNewScoreFromTheFrameItOpens) {
+  lp::World world;
+  prepare(world, 5);
+  world.prefs().setInt("scoreAmount", 30);
+  lp::SceneObject* root = world.instantiate("level_hud");
+  ASSERT_TRUE(root);
+  auto* gm = root->get<game::GameManager>();
+  auto* hud = root->get<game::HUD_PopupManager>();
+  ASSERT_TRUE(gm && hud && hud->LevelUpPopup);
+  lp::SceneObject* amount = hud->LevelUpPopup->findChild("Panel/Score/Amount");
+  ASSERT_TRUE(amount);
+  world.frame(0.05f);
+
+  gm->onSuccess();
+  int frames = 0;
+  while (!LevelScene::active(hud->LevelUpPopup) && frames++ < 100) world.frame(0.05f);
+  ASSERT_TRUE(LevelScene::active(hud->LevelUpPopup));
+  EXPECT_EQ(amount->get<lp::Text>()->text, "40") << "the popup never shows the score before the win";
+  EXPECT_EQ(world.prefs().getInt("scoreAmount"), 40);
 }

@@ -75,9 +75,13 @@ TEST_F(SceneFileTemplates, AnInstanceMayAddComponentsAndChildrenAndSwitchPartsOf
   ASSERT_EQ(load(world, R"({"objects": [
     {"template": "popup", "name": "Shop", "components": [{"type": "TestLabel", "text": "shop"}],
      "children": [{"name": "Close", "components": [{"type": "TestDoor", "code": 9}]}],
-     "overrides": [{"path": "OK", "active": false}, {"path": "OK", "type": "TestDoor", "enabled": false}]}]})"),
+     "overrides": [{"path": "OK", "active": false, "tag": "ehit"},
+                   {"path": "OK", "type": "TestDoor", "enabled": false}]},
+    {"template": "popup", "name": "Plain"}]})"),
             "");
   EXPECT_EQ(at<TestLabel>(world, "Shop")->text, "shop");
+  EXPECT_EQ(world.findIncludingInactive("Shop/OK")->tag(), "ehit");
+  EXPECT_NE(world.findIncludingInactive("Plain/OK")->tag(), "ehit") << "the template itself is unchanged";
   EXPECT_EQ(at<TestDoor>(world, "Shop/Close")->code, 9);
   SceneObject* ok = world.findIncludingInactive("Shop/OK");
   ASSERT_TRUE(ok);

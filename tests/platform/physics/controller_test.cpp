@@ -151,3 +151,25 @@ TEST(CharacterController, bodiesBumpIntoItLikeAWall) {
   EXPECT_LT(ball->position().z, -0.7f);
   EXPECT_NEAR(y.player->position().z, 0, 1e-4f);
 }
+
+TEST(CharacterController, itsOwnPartsDoNotPushItButAnotherOnesDo) {
+  Yard y;
+  y.walk({0, 0, 0}, 0.2f);
+  // A fist's hit box switched on inside the capsule: a solid box on a kinematic body, as the fights use.
+  auto fist = [&](SceneObject* parent, Vec3 at) {
+    SceneObject* box = y.world.createObject("HitBox", parent);
+    box->setPosition(at);
+    box->addBehaviour<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    box->addBehaviour<RigidBody>()->isKinematic = true;
+    return box;
+  };
+  fist(y.player, {0.2f, 1.2f, 0.2f});
+  y.walk({0, 0, 0}, 1.0f);
+  EXPECT_NEAR(y.player->position().x, 0, 1e-3f) << "its own fist stays put inside it";
+  EXPECT_NEAR(y.player->position().z, 0, 1e-3f);
+
+  fist(nullptr, {0.2f, 1.2f, 0.2f});
+  y.walk({0, 0, 0}, 1.0f);
+  EXPECT_GT(std::abs(y.player->position().x) + std::abs(y.player->position().z), 0.1f)
+      << "someone else's box inside the capsule pushes it out";
+}
