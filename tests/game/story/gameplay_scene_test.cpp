@@ -135,7 +135,7 @@ TEST(GameplayScene, everyLevelsDescriptionStaysUpAtLeastThreeSecondsAfterItIsTyp
 
 TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
   // Levels still held by a placeholder: the first, a middle and the last of them.
-  for (int key : {7, 12, 30}) {
+  for (int key : {7, 18, 30}) {
     SCOPED_TRACE("key " + std::to_string(key));
     Gameplay g(key);
     ASSERT_TRUE(g.loaded) << g.error;
@@ -166,7 +166,7 @@ TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
 
     // Through the description to OK, then walk ahead to the marker. One level stands for all: every
     // marker lies straight up the street from its start (checked above).
-    if (key != 12) continue;
+    if (key != 18) continue;
     auto* hud = game::HUD_PopupManager::Instance.get();
     ASSERT_TRUE(hud);
     g.run(1.1f + static_cast<float>(lm->LDTime));
