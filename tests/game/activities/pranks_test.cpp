@@ -3,6 +3,7 @@
 #include "ActivityKit.h"
 
 #include "game/activities/Pranks.h"
+#include "game/level/ActivityObjective.h"
 #include "platform/physics/RigidBody.h"
 
 using namespace activitytest;
@@ -92,4 +93,157 @@ TEST(BananaPeel, theRunnerFindsThePeelWinsOnceStopsTheClockAndSlipsOntoTheFloor)
   EXPECT_TRUE(LevelScene::active(yard.laugh));
   EXPECT_FALSE(yard.runner->activeSelf()) << "the shoe reached the slip zone";
   EXPECT_TRUE(LevelScene::active(yard.lying));
+}
+
+TEST(BananaPeel, bannafallActsOnTheFirstBananaOnlyBallrollOnEveryOne) {
+  ActivityLevel level;
+  level.startPlay();
+  lp::World& w = level.world;
+  lp::SceneObject* ped = w.createObject("Pupil");
+  animatedDummy(*ped, {"bana"});
+  lp::SceneObject* camera = w.createObject("SlipCamera");
+  lp::SceneObject* laugh = w.createObject("Laugh");
+  lp::SceneObject* volume = w.createObject("Feet");
+  auto* fall = volume->addBehaviour<game::bannafall>();
+  fall->myPlayer = ped;
+  fall->evcam = camera;
+  fall->sucesssound = w.createObject("Cheer");
+  auto* roll = volume->addBehaviour<game::ballroll>();
+  roll->ped = ped;
+  roll->laugh = laugh;
+  lp::SceneObject* peel = w.createObject("Peel");
+  peel->setTag("banana");
+  lp::Collider& banana = *peel->addBehaviour<lp::BoxCollider>();
+  lp::SceneObject* ball = w.createObject("Ball");
+  lp::Collider& other = *ball->addBehaviour<lp::BoxCollider>();
+
+  for (int contact = 0; contact < 2; ++contact) {
+    SCOPED_TRACE(contact);
+    camera->setActive(false);
+    laugh->setActive(false);
+    fall->onTriggerEnter(other);
+    roll->onTriggerEnter(other);
+    EXPECT_FALSE(laugh->activeSelf()) << "only a banana counts";
+    fall->onTriggerEnter(banana);
+    roll->onTriggerEnter(banana);
+    EXPECT_EQ(camera->activeSelf(), contact == 0);
+    EXPECT_TRUE(laugh->activeSelf());
+  }
+  EXPECT_TRUE(level.unlocked());
+}
+
+TEST(Trap, springsFourSecondsAfterItIsSet) {
+  ActivityLevel level;
+  lp::SceneObject* sprung = level.world.createObject("Confetti");
+  sprung->setActive(false);
+  lp::SceneObject* o = level.world.createObject("Bucket");
+  o->setActive(false);
+  auto* t = o->addBehaviour<game::trap>();
+  t->mtrap = sprung;
+  t->audioclip = lp::SoundClip("correct");
+  o->setActive(true);
+  const double t0 = level.now();
+  level.runTo(t0 + 3.9);
+  EXPECT_FALSE(sprung->activeSelf());
+  level.runTo(t0 + 4.1);
+  EXPECT_TRUE(sprung->activeSelf());
+  EXPECT_EQ(level.played("correct"), 1u);
+}
+
+TEST(ToySpider, walkingUpBringsThePrankAndTheButtonScaresTheTeacherAndCompletesTheStepThreeSecondsLater) {
+  ActivityLevel level({{{"spider", "Scare her", 90, false}, {"peel", "Drop the peel", 90, false}}});
+  level.startPlay();
+  lp::World& w = level.world;
+  lp::SceneObject* panel = w.createObject("SpiderPanel");
+  panel->setActive(false);
+  lp::SceneObject* deskCam = w.createObject("DeskCamera");
+  deskCam->setActive(false);
+  lp::SceneObject* teacherCam = w.createObject("TeacherCamera");
+  teacherCam->setActive(false);
+  lp::SceneObject* button = w.createObject("Scare", panel);
+  lp::SceneObject* teacher = w.createObject("Teacher");
+  animatedDummy(*teacher, {"scare"});
+  lp::SceneObject* stepObj = w.createObject("SpiderStep");
+  auto* step = stepObj->addBehaviour<game::ActivityObjective>();
+  step->ObjectiveName = "spider";
+  auto* s = w.createObject("SpiderSpot")->addBehaviour<game::spider>();
+  s->gm = stepObj;
+  s->birthcanvas = panel;
+  s->bircam = deskCam;
+  s->bircam2 = teacherCam;
+  s->playerai = teacher;
+  s->btn = button;
+  s->audioclip = lp::SoundClip("wrong");
+  level.world.frame(0.01f);
+
+  s->onTriggerEnter(*level.player->addBehaviour<lp::BoxCollider>());
+  EXPECT_TRUE(LevelScene::active(panel));
+  EXPECT_TRUE(deskCam->activeSelf());
+  EXPECT_FALSE(LevelScene::active(level.hud->controlss));
+  const double t0 = level.now();
+  s->vlast();
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(deskCam->activeSelf());
+  EXPECT_TRUE(teacherCam->activeSelf());
+  level.world.frame(0.01f);
+  EXPECT_EQ(level.played("wrong"), 1u);
+  level.runTo(t0 + 2.9);
+  EXPECT_FALSE(step->done());
+  level.runTo(t0 + 3.1);
+  EXPECT_TRUE(step->done());
+  EXPECT_EQ(level.lm->ObjectiveName, "peel");
+  EXPECT_FALSE(level.reported()) << "one step of a longer level does not end it";
+}
+
+TEST(KidsWall, thePickedDesignAloneGoesUpAndTheHudComesBackASecondLater) {
+  for (int pick : {1, 2, 3}) {
+    SCOPED_TRACE(pick);
+    ActivityLevel level;
+    level.startPlay();
+    lp::World& w = level.world;
+    lp::SceneObject* picker = w.createObject("Picker");
+    picker->setActive(false);
+    lp::SceneObject* cam = w.createObject("WallCamera");
+    cam->setActive(false);
+    lp::SceneObject* cans = w.createObject("PaintCans");
+    std::vector<lp::SceneObject*> designs;
+    for (int i = 1; i <= 3; ++i) {
+      designs.push_back(w.createObject("Design" + std::to_string(i)));
+      designs.back()->setActive(i == 2); // one left from an earlier visit
+    }
+    auto* wall = w.createObject("Wall")->addBehaviour<game::kidswallcontrols>();
+    wall->curdecor = picker;
+    wall->designcam = cam;
+    wall->system = cans;
+    wall->bt1 = designs[0];
+    wall->bt2 = designs[1];
+    wall->bt3 = designs[2];
+    level.world.frame(0.01f);
+    wall->onTriggerEnter(*level.player->addBehaviour<lp::BoxCollider>());
+    EXPECT_TRUE(picker->activeSelf());
+    EXPECT_TRUE(cam->activeSelf());
+    EXPECT_FALSE(LevelScene::drawing(level.hud->HUD));
+    const double t0 = level.now();
+    wall->call("design" + std::to_string(pick));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(designs[static_cast<size_t>(i - 1)]->activeSelf(), i == pick);
+    level.runTo(t0 + 0.9);
+    EXPECT_TRUE(picker->activeSelf());
+    level.runTo(t0 + 1.1);
+    EXPECT_FALSE(picker->activeSelf());
+    EXPECT_FALSE(cam->activeSelf());
+    EXPECT_FALSE(cans->activeSelf());
+    EXPECT_TRUE(LevelScene::drawing(level.hud->HUD));
+  }
+}
+
+TEST(Balloon, floatsUpWhenItsThrustBeatsItsWeight) {
+  ActivityLevel level;
+  lp::SceneObject* o = level.world.createObject("Balloon");
+  o->setPosition({0, 1, 0});
+  auto* body = o->addBehaviour<lp::RigidBody>();
+  body->mass = 0.1f;
+  o->addBehaviour<lp::SphereCollider>()->radius = 0.3f;
+  o->addBehaviour<game::balon>()->thrust = 1.5f;
+  level.run(1, 0.02f);
+  EXPECT_GT(o->position().y, 1.5f);
 }
