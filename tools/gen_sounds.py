@@ -281,6 +281,47 @@ def beep(rng):
     return buf
 
 
+def school_bell(rng):
+    # An electric bell: a clapper striking a bright bell twenty-five times a second.
+    buf = silence(2.0)
+    strike = 0.0
+    while strike < 1.9:
+        for f, a in ((1320, 0.3), (2650, 0.12), (3900, 0.05)):
+            tone(buf, strike, 0.0, f, a, SINE, attack=0.0005, decay=0.03, release=0.02)
+        strike += 0.04
+    return buf
+
+
+def scream(rng):
+    buf = silence(1.1)
+    tone(buf, 0, 0.95, 780, 0.35, SAW, attack=0.03, release=0.12, glide_to=1250)
+    tone(buf, 0, 0.95, 1560, 0.12, SQUARE, attack=0.03, release=0.12, glide_to=2500)
+    noise_burst(buf, rng, 0, 0.95, 0.08, smooth=0.5, decay=0.6)
+    return buf
+
+
+def police_siren(rng):
+    # A wail rising and falling twice.
+    buf = silence(3.0)
+    tone(buf, 0.0, 0.7, 620, 0.3, SQUARE, attack=0.02, release=0.05, glide_to=1180)
+    tone(buf, 0.75, 0.7, 1180, 0.3, SQUARE, attack=0.02, release=0.05, glide_to=620)
+    tone(buf, 1.5, 0.7, 620, 0.3, SQUARE, attack=0.02, release=0.05, glide_to=1180)
+    tone(buf, 2.25, 0.65, 1180, 0.3, SQUARE, attack=0.02, release=0.05, glide_to=620)
+    return buf
+
+
+def laugh(rng):
+    # "Ha ha ha ha": short vowel bursts falling in pitch.
+    buf = silence(1.2)
+    for i in range(5):
+        start = i * 0.2
+        f = 330 - i * 18
+        tone(buf, start, 0.11, f, 0.35, SAW, attack=0.01, release=0.05)
+        tone(buf, start, 0.11, 2 * f, 0.15, SINE, attack=0.01, release=0.05)
+        noise_burst(buf, rng, start, 0.03, 0.1, smooth=0.4, decay=0.02)
+    return buf
+
+
 def countdown_tick(rng):
     buf = silence(0.08)
     tone(buf, 0, 0.0, 1500, 0.6, SINE, attack=0.0005, decay=0.012, release=0.06)
@@ -353,6 +394,10 @@ SOUNDS = {
     "shaver_buzz": (shaver_buzz, 0.3, False),
     "beep": (beep, 0.2, False),
     "countdown_tick": (countdown_tick, 0.08, False),
+    "school_bell": (school_bell, 2.0, False),
+    "scream": (scream, 1.1, False),
+    "laugh": (laugh, 1.2, False),
+    "police_siren": (police_siren, 3.0, False),
     "menu_music_loop": (MENU_MUSIC, MENU_SECONDS, True),
     "level_music_loop": (LEVEL_MUSIC, LEVEL_SECONDS, True),
     "cutscene_music_loop": (CUTSCENE_MUSIC, CUTSCENE_SECONDS, True),

@@ -52,6 +52,19 @@ inline void reportFailure(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneOb
   if (GameManager* g = on<GameManager>(b, gm, "gm", "GameManager")) g->onFail(reason);
 }
 
+/// Ends the level through the scene's running GameManager, whatever object the behaviour is given.
+inline void reportOnSingleton(const lp::SceneBehaviour& b, bool success, std::string_view reason = {}) {
+  GameManager* g = GameManager::Instance.get();
+  if (!g) {
+    designerError(b, "no GameManager has started; the outcome is not reported");
+    return;
+  }
+  if (success)
+    g->onSuccess();
+  else
+    g->onFail(reason);
+}
+
 inline HUD_PopupManager* hudOn(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& holder,
                                std::string_view field) {
   // A step of a longer level has no HUD of its own: the level's one serves.

@@ -29,17 +29,7 @@ constexpr std::string_view kCaught = "You were caught";
 
 bool isPlayer(const lp::SceneObject& o) { return o.compareTag("Player"); }
 
-void reportToSingleton(const lp::SceneBehaviour& b, bool success, std::string_view reason = {}) {
-  GameManager* g = GameManager::Instance.get();
-  if (!g) {
-    designerError(b, "no GameManager has started; the outcome is not reported");
-    return;
-  }
-  if (success)
-    g->onSuccess();
-  else
-    g->onFail(reason);
-}
+using activity::reportOnSingleton;
 
 } // namespace
 
@@ -147,7 +137,7 @@ void teachercaught::update() {
   if (facingValue > kBackTurned && dist < kNear) {
     trigger("talk");
     turnTowardsPlayer();
-    reportToSingleton(*this, false, kCaught);
+    reportOnSingleton(*this, false, kCaught);
     activity::setActive(*this, fAILSOUND, "fAILSOUND", false);
     startRoutine(timescale0());
     activity::setActive(*this, Sound1, "Sound1", true);
@@ -229,7 +219,7 @@ void teachercaught11::update() {
   if (dist < static_cast<float>(x)) {
     turnTowardsPlayer();
     activity::setActive(*this, failcam, "failcam", true);
-    reportToSingleton(*this, false, kCaught);
+    reportOnSingleton(*this, false, kCaught);
     moveToRespawn();
     activity::setActive(*this, fAILSOUND, "fAILSOUND", false);
     return;
@@ -348,7 +338,7 @@ void catchplayer::update() {
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(timeRemaining));
     timeText->setText(text);
   }
-  if (Mask && Mask->fillAmount() <= 0) reportToSingleton(*this, false, "You were caught");
+  if (Mask && Mask->fillAmount() <= 0) reportOnSingleton(*this, false, "You were caught");
   if (!timerIsRunning) return;
   if (timeRemaining > 0) {
     timeRemaining -= world().time().deltaTime;
@@ -358,7 +348,7 @@ void catchplayer::update() {
   timerIsRunning = false;
   timeRemaining = 0;
   activity::setActive(*this, moral, "moral", true);
-  reportToSingleton(*this, true);
+  reportOnSingleton(*this, true);
   if (Mask) Mask->setFillAmount(1);
   if (LevelManager* lm = LevelManager::instance.get(); lm && lm->EventCamera)
     lm->EventCamera->setActive(true);
@@ -378,7 +368,7 @@ void Lvl4scr::start() {
   scheduleCall("win", kCeremony);
 }
 
-void Lvl4scr::win() { reportToSingleton(*this, true); }
+void Lvl4scr::win() { reportOnSingleton(*this, true); }
 
 LP_REGISTER(teachercaught);
 LP_REGISTER(teachercaught11);
