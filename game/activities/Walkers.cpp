@@ -7,6 +7,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -30,11 +31,6 @@ lp::NavAgent* ownAgent(lp::SceneBehaviour& b) {
 
 // ---- NavigateToTarget -------------------------------------------------------------------------------------
 
-lp::Random& NavigateToTarget::random() {
-  static lp::Random shared(0x5eed);
-  return shared;
-}
-
 void NavigateToTarget::describe(lp::TypeBuilder<NavigateToTarget>& t) {
   t.field("targets", &NavigateToTarget::targets)
       .field("testInterval", &NavigateToTarget::testInterval)
@@ -46,6 +42,7 @@ void NavigateToTarget::describe(lp::TypeBuilder<NavigateToTarget>& t) {
 }
 
 void NavigateToTarget::awake() {
+  m_random.setSeed(world().random().seed() ^ std::hash<std::string>{}(object().name()));
   if (targets.empty() || !targets.front()) setEnabled(false);
 }
 

@@ -32,8 +32,9 @@ public:
   bool isPaused = false;
   float pauseElapsed = 0;
 
-  /// Shared by every walker, so adding one never shifts the draws the rest of the scene makes.
-  static lp::Random& random();
+  /// The walker's own generator, seeded from the world's seed and its name: adding a walker never shifts
+  /// the draws the rest of the scene makes, and the same world draws the same walks (a replay matches).
+  lp::Random& random() { return m_random; }
 
   static void describe(lp::TypeBuilder<NavigateToTarget>& t);
   void awake() override;
@@ -44,6 +45,7 @@ public:
   void pickDestination();
 
 private:
+  lp::Random m_random;
   lp::Ref<lp::NavAgent> m_agent;
 };
 
