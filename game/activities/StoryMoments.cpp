@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/ScreenDistortion.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefsStore.h"
@@ -373,8 +374,11 @@ void changeskybox::describe(lp::TypeBuilder<changeskybox>& t) {
 }
 
 void changeskybox::start() {
-  // The sky is what every camera clears to behind the world.
+  // The sky is what every camera clears to behind the world; the distance fog is its horizon, so it
+  // takes the same colour (a day-blue haze under a night sky would read as a glowing wall).
   for (lp::Camera* camera : world().findAllBehaviours<lp::Camera>(true)) camera->background = secondskybox;
+  for (lp::RenderSettings* look : world().findAllBehaviours<lp::RenderSettings>(true))
+    look->fogColor = secondskybox;
 }
 
 // ---- mobc, footageexit

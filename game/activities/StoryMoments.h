@@ -247,7 +247,8 @@ private:
   void give(int i);
 };
 
-/// Night falls: before the first frame every camera of the scene draws `secondskybox` behind the world.
+/// Night falls: before the first frame every camera of the scene draws `secondskybox` behind the world,
+/// and the distance fog fades to it.
 class changeskybox : public lp::SceneBehaviour {
 public:
   lp::Color secondskybox{0.05f, 0.07f, 0.16f, 1};
