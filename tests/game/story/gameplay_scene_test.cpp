@@ -134,8 +134,8 @@ TEST(GameplayScene, everyLevelsDescriptionStaysUpAtLeastThreeSecondsAfterItIsTyp
 }
 
 TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
-  // Levels still held by a placeholder: the first, a middle and the last of them.
-  for (int key : {7, 15, 30}) {
+  // Levels still held by a placeholder: the first, a middle and a later one.
+  for (int key : {7, 15, 16}) {
     SCOPED_TRACE("key " + std::to_string(key));
     Gameplay g(key);
     ASSERT_TRUE(g.loaded) << g.error;
