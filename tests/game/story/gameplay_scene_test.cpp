@@ -1,5 +1,5 @@
 // The shipped gameplay scene: thirty level roots in one scene, the selected one switched on and wired
-// to the shared HUD and player, and a placeholder level played through to its success popup.
+// to the shared HUD and player.
 #include "game/audio/AudioManager.h"
 #include "game/level/CheckPointSystem.h"
 #include "game/level/GameManager.h"
@@ -92,25 +92,7 @@ TEST(GameplayScene, everyLevelRootIsAWholeLevelWiredToTheSharedHudAndPlayerAndIt
     // played at one desk has no chain).
     EXPECT_GT(root->getAllInChildren<lp::SceneBehaviour>(true).size(), 2u);
   }
-
-  // Each placeholder's marker is a straight walk up the street from its start.
-  g.run(0.05f);
-  auto& physics = lp::installPhysics(g.world);
-  g.world.findWithTag("Player")->setPosition({0, 100, 0}); // out of the way of every street
-  for (int n = 1; n <= kLevels; ++n) {
-    SCOPED_TRACE(n);
-    lp::SceneObject* root = pick->lvls[size_t(n - 1)].get();
-    lp::SceneObject* start = root->findChild("PlayerStart");
-    lp::SceneObject* marker = root->findChild("Checkpoints/Marker");
-    if (!start || !marker) continue; // a level that is built has its own playthrough
-    lp::Vec3 to = marker->position() - start->position();
-    to.y = 0;
-    EXPECT_GT(glm::dot(start->forward(), glm::normalize(to)), 0.999f) << "the start faces its marker";
-    lp::RaycastHit hit;
-    const bool blocked = physics.sphereCast(start->position() + lp::Vec3{0, 0.9f, 0}, 0.35f,
-                                            glm::normalize(to), hit, glm::length(to));
-    EXPECT_FALSE(blocked) << "in the way: " << (hit.object() ? hit.object()->path() : "");
-  }
+}
 }
 
 // The panel waits 1.5 s, types a character every 0.05 s and closes after the level's LDTime; a player
@@ -133,9 +115,9 @@ TEST(GameplayScene, everyLevelsDescriptionStaysUpAtLeastThreeSecondsAfterItIsTyp
   }
 }
 
-TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
-  // Levels still held by a placeholder.
-  for (int key : {18, 30}) {
+TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevel) {
+  // The first, a middle and the last of the levels built last.
+  for (int key : {7, 18, 30}) {
     SCOPED_TRACE("key " + std::to_string(key));
     Gameplay g(key);
     ASSERT_TRUE(g.loaded) << g.error;
@@ -152,33 +134,6 @@ TEST(GameplayScene, theSelectedLevelIsTheOneLiveLevelAndItsMarkerWinsIt) {
     ASSERT_TRUE(game::GameManager::Instance);
     EXPECT_EQ(game::GameManager::Instance->levelManager.get(), lm);
     EXPECT_EQ(lm->LevelNumber, key);
-    EXPECT_EQ(lm->ObjectiveName, "reach the marker");
-
-    lp::SceneObject* marker = g.world.findWithTag("CP");
-    ASSERT_TRUE(marker);
-    EXPECT_TRUE(marker->isChildOf(lm->object())) << "the arrow's checkpoint belongs to the live level";
-    lp::SceneObject* player = g.world.findWithTag("Player");
-    ASSERT_TRUE(player);
-    lp::SceneObject* arrow = g.world.find("GuidanceArrow");
-    ASSERT_TRUE(arrow);
-    lp::Vec3 toMarker = marker->position() - arrow->position();
-    EXPECT_GT(glm::dot(arrow->forward(), glm::normalize(toMarker)), 0.999f) << "the arrow points at it";
-
-    // Through the description to OK, then walk ahead to the marker. One level stands for all: every
-    // marker lies straight up the street from its start (checked above).
-    if (key != 18) continue;
-    auto* hud = game::HUD_PopupManager::Instance.get();
-    ASSERT_TRUE(hud);
-    g.run(1.1f + static_cast<float>(lm->LDTime));
-    ASSERT_TRUE(hud->StartOKButton->object().activeInHierarchy());
-    hud->StartOKButton->press();
-    lp::TouchInput::of(g.world)->setAxis("Vertical", 1);
-    g.run(6);
-    lp::TouchInput::of(g.world)->setAxis("Vertical", 0);
-    g.run(1.5f);
-    EXPECT_TRUE(hud->LevelUpPopup->activeInHierarchy());
-    EXPECT_FALSE(hud->LevelFailPopup->activeInHierarchy());
-    EXPECT_EQ(g.world.prefs().getInt("openlevel"), key + 1);
   }
 }
 
