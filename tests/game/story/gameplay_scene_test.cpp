@@ -93,7 +93,6 @@ TEST(GameplayScene, everyLevelRootIsAWholeLevelWiredToTheSharedHudAndPlayerAndIt
     EXPECT_GT(root->getAllInChildren<lp::SceneBehaviour>(true).size(), 2u);
   }
 }
-}
 
 // The panel waits 1.5 s, types a character every 0.05 s and closes after the level's LDTime; a player
 // needs a few seconds with the whole text before it goes.
