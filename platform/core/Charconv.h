@@ -83,4 +83,15 @@ inline std::to_chars_result toChars(char* first, char* last, float value) {
 #endif
 }
 
+/// A double's text that reads back as the same double (the shortest where the library has it).
+inline std::to_chars_result toChars(char* first, char* last, double value) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, value);
+#else
+  const int n = std::snprintf(first, static_cast<size_t>(last - first), "%.17g", value);
+  if (n < 0 || n >= last - first) return {last, std::errc::value_too_large};
+  return {first + n, std::errc()};
+#endif
+}
+
 } // namespace lp

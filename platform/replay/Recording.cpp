@@ -1,8 +1,9 @@
 #include "platform/replay/Recording.h"
 
+#include "platform/core/BitCast.h"
+#include "platform/core/Charconv.h"
+
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -64,7 +65,12 @@ const EventSpelling* spellingOf(std::string_view word) {
 template <class T>
 std::string number(T v) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = [&] {
+    if constexpr (std::is_floating_point_v<T>)
+      return lp::toChars(buf, buf + sizeof buf, v);
+    else
+      return std::to_chars(buf, buf + sizeof buf, v);
+  }();
   return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
@@ -72,13 +78,13 @@ std::string floatText(float v) {
   // Shortest text that reads back as the same float; a NaN keeps its bits.
   if (std::isnan(v)) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "nan:%08x", std::bit_cast<uint32_t>(v));
+    std::snprintf(buf, sizeof buf, "nan:%08x", lp::bitCast<uint32_t>(v));
     return buf;
   }
   return number(v);
 }
 
-std::string quoted(std::string_view s) {
+std::string quotedText(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
     switch (c) {
@@ -132,7 +138,7 @@ std::string eventText(const InputEvent& e, Vec2 screen) {
     break;
   case Args::Name:
   case Args::Text:
-    out += " " + quoted(e.name);
+    out += " " + quotedText(e.name);
     break;
   case Args::Point:
     out += point();
@@ -149,10 +155,10 @@ std::string eventText(const InputEvent& e, Vec2 screen) {
     out += " " + floatText(e.position.x) + " " + floatText(e.position.y);
     break;
   case Args::NameValue:
-    out += " " + quoted(e.name) + " " + floatText(e.value);
+    out += " " + quotedText(e.name) + " " + floatText(e.value);
     break;
   case Args::NameSource:
-    out += " " + quoted(e.name) + " " + number(e.id);
+    out += " " + quotedText(e.name) + " " + number(e.id);
     break;
   }
   return out;
@@ -171,18 +177,18 @@ std::string digestText(uint64_t digest) {
 void RecordingWriter::start(const Recording& h) {
   m_screen = h.screen;
   m_out += std::string(Recording::kMagic) + " " + number(Recording::kVersion) + "\n";
-  m_out += "scene " + quoted(h.scene) + "\n";
+  m_out += "scene " + quotedText(h.scene) + "\n";
   m_out += "seed " + number(h.seed) + "\n";
   m_out += "screen " + floatText(h.screen.x) + " " + floatText(h.screen.y) + "\n";
   m_out += "ads " + h.ads + "\n";
   m_out += std::string("developer-keys ") + (h.developerKeys ? "on" : "off") + "\n";
   for (const auto& [key, value] : h.prefs) {
     if (const int* i = std::get_if<int>(&value))
-      m_out += "pref int " + quoted(key) + " " + number(*i) + "\n";
+      m_out += "pref int " + quotedText(key) + " " + number(*i) + "\n";
     else if (const float* f = std::get_if<float>(&value))
-      m_out += "pref float " + quoted(key) + " " + floatText(*f) + "\n";
+      m_out += "pref float " + quotedText(key) + " " + floatText(*f) + "\n";
     else
-      m_out += "pref string " + quoted(key) + " " + quoted(std::get<std::string>(value)) + "\n";
+      m_out += "pref string " + quotedText(key) + " " + quotedText(std::get<std::string>(value)) + "\n";
   }
   m_out += "frames\n";
 }
@@ -327,7 +333,7 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& why) 
 
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = lp::fromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
 
@@ -336,7 +342,7 @@ bool parseFloat(const std::string& s, float& out) {
     uint32_t bits = 0;
     auto [p, ec] = std::from_chars(s.data() + 4, s.data() + s.size(), bits, 16);
     if (ec != std::errc() || p != s.data() + s.size() || s.size() != 12) return false;
-    out = std::bit_cast<float>(bits);
+    out = lp::bitCast<float>(bits);
     return std::isnan(out);
   }
   return parseNumber(s, out);

@@ -1,10 +1,11 @@
 #include "platform/replay/WorldDigest.h"
 
+#include "platform/core/BitCast.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
 
-#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -61,7 +62,7 @@ uint64_t worldDigest(World& world) {
     if (const int* i = std::get_if<int>(&value))
       h.whole(*i);
     else if (const float* f = std::get_if<float>(&value))
-      h.whole(std::bit_cast<uint32_t>(*f));
+      h.whole(lp::bitCast<uint32_t>(*f));
     else
       h.text(std::get<std::string>(value));
   }
