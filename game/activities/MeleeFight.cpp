@@ -109,7 +109,8 @@ void OpponentHealth::onTriggerEnter(lp::Collider& other) {
                                       [&box](const lp::Ref<lp::SceneObject>& b) { return b.get() == &box; });
     if (sameBlow) return;
     m_boxesIn.emplace_back(&box);
-    activity::setTrigger(*this, enemy, "enemy", "hit 1");
+    // A felled opponent still counts the blows but no longer staggers: the stagger would stand him up.
+    if (count < m_knockoutAt) activity::setTrigger(*this, enemy, "enemy", "hit 1");
     ++count;
   }
   if (count == m_knockoutAt) knockedOut();

@@ -162,7 +162,17 @@ TEST(Opponent, hitBoxesCountOncePerBlowAndFourteenKnockOutAndWin) {
   EXPECT_EQ(o.anim->currentStateName(), "KB_HighKO_L");
   EXPECT_FALSE(o.anim->getBool("hit 1")) << "the knock-out blow's stagger would stand the opponent up again";
   EXPECT_FALSE(o.anim->getBool("hamla")) << "and so would its own pending punch";
-  level.run(1.05f, 0.01f);
+  // A player who keeps punching the felled opponent counts on, but he stays down.
+  f.fight->attacktrigoff();
+  level.world.frame(0.02f);
+  f.fight->attacktrig();
+  level.world.frame(0.02f);
+  health->onTriggerEnter(*f.boxColliders[2]);
+  EXPECT_EQ(health->count, 15);
+  EXPECT_FALSE(o.anim->getBool("hit 1"));
+  level.run(1.0f, 0.01f);
+  EXPECT_EQ(o.anim->currentStateName(), "KB_HighKO_L");
+  level.run(0.05f, 0.01f);
   EXPECT_TRUE(LevelScene::active(cam));
   EXPECT_FALSE(level.reported());
   level.run(2.05f, 0.01f);
