@@ -16,7 +16,9 @@ import puppeteer from 'puppeteer-core';
 const root = path.resolve(process.argv[2] || 'build/web');
 const shots = path.resolve(process.argv[3] || path.join(root, 'test-screens'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+// A phone's landscape viewport at one device pixel per CSS pixel: the browser draws WebGL in software here,
+// and at a phone's usual three the town's 3 million pixels a frame fall under one frame a second on two cores.
+const phone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png' };
