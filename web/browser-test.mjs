@@ -59,8 +59,20 @@ const inScene = (page, scene, seconds) =>
   waitFor(page, `scene ${scene}`, (s) => window.Module && Module.lifepathScene === s && Module.lifepathFrames > 0,
           seconds, scene);
 
-// Where the game draws `target`, in the page's pixels, once it can be tapped (it may slide in: waits).
+// Where the game draws `target`, in the page's pixels, once it can be tapped and has come to rest: the
+// menu's panels slide in for seconds, and a tap aimed at a sliding button lands where it no longer is.
 async function touchPoint(page, target, seconds = 10) {
+  let last = await drawnAt(page, target, seconds);
+  for (let tries = 0; tries < 100; ++tries) {
+    await framesPass(page, 3);
+    const now = await drawnAt(page, target, seconds);
+    if (Math.abs(now[0] - last[0]) < 0.5 && Math.abs(now[1] - last[1]) < 0.5) return now;
+    last = now;
+  }
+  fail(`${target} never came to rest`);
+}
+
+async function drawnAt(page, target, seconds) {
   await waitFor(page, `tappable ${target}`, (t) => {
     if (!window.Module || !Module._lifepath_touch_point) return false;
     const out = Module._malloc(8);
@@ -74,9 +86,13 @@ async function touchPoint(page, target, seconds = 10) {
 }
 
 // Taps `target` with the browser's own touch input, where the game draws it.
+// A finger rests on the glass for a moment; the automation's own tap lifts it at once, so on a fast frame
+// the touch could begin and end between two of the game's frames. Held for two frames, as a player's is.
 async function tap(page, target, seconds = 10) {
   const [x, y] = await touchPoint(page, target, seconds);
-  await page.touchscreen.tap(x, y);
+  await page.touchscreen.touchStart(x, y);
+  await framesPass(page, 2);
+  await page.touchscreen.touchEnd();
   await framesPass(page, 3);
 }
 
