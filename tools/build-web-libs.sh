@@ -118,7 +118,7 @@ archive SDL2_mixer "${sdl[@]}" -I"$d/src" -I"$d/src/codecs" -I"$d/include" -DMUS
   "$d"/src/codecs/{load_aiff,load_voc,music_wav,mp3utils}.c
 cp "$d"/include/SDL_mixer.h "$prefix/include/SDL2/" 2>/dev/null || cp "$d"/SDL_mixer.h "$prefix/include/SDL2/"
 
-# Bullet's three libraries, each from its one-file unity source.
+# Bullet's three libraries, each compiled from the one source file that includes all of the library's others.
 d=$(dir bullet)
 mkdir -p "$obj/bullet"
 for unit in btLinearMathAll btBulletCollisionAll btBulletDynamicsAll; do
