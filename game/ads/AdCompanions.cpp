@@ -3,6 +3,7 @@
 #include "game/level/DesignerError.h"
 #include "game/level/HUD_PopupManager.h"
 #include "game/progress/PrefsKeys.h"
+#include "game/progress/StorePages.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
@@ -116,12 +117,15 @@ void share::describe(lp::TypeBuilder<share>& t) {
 }
 
 void share::shareus() {
-  if (storeLink.empty()) {
-    designerError(*this, "storeLink is not set; nothing to share");
+  // The game's own store page is a setting of the build, the one the rate-us buttons open; a designer may
+  // name another link for one button.
+  const std::string link = storeLink.empty() ? storeAddress(kRateUsAddress) : storeLink;
+  if (link.empty()) {
+    designerError(*this, "storeLink is not set and the build has no rateUsAddress; nothing to share");
     return;
   }
   // The share facility takes one text: the invitation, then the link.
-  if (!lp::shareText("Hi Guys Download This Game At " + storeLink)) return;
+  if (!lp::shareText("Hi Guys Download This Game At " + link)) return;
   if (messageText) {
     messageText->text = sharedMessage;
     messageText->object().setActive(true);

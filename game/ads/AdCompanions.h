@@ -60,7 +60,7 @@ private:
 /// Shares an invitation with the game's store link through the device's share facility.
 class share : public lp::SceneBehaviour {
 public:
-  std::string storeLink;         ///< a setting of the build
+  std::string storeLink;         ///< empty: the game's store page from the build's settings
   lp::Ref<lp::Text> messageText; ///< optional line that confirms the share
   std::string sharedMessage = "Link copied";
 

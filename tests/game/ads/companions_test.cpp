@@ -6,6 +6,8 @@
 #include "platform/services/OpenAddress.h"
 #include "platform/services/Share.h"
 
+#include <fstream>
+
 using namespace leveltest;
 
 namespace {
@@ -96,6 +98,8 @@ TEST(CrossPromotion, anEmptyImageListIsLoggedAndShowsNothing) {
   EXPECT_FALSE(panel->activeSelf());
 }
 
+// A button's own link wins; without one the button shares the game's store page, the build's setting
+// that the rate-us buttons open too, and a build without one shares nothing.
 TEST(Share, sharesTheInvitationWithTheStoreLinkAndSaysSo) {
   LevelScene level;
   level.world.frame(0.05f);
@@ -110,11 +114,17 @@ TEST(Share, sharesTheInvitationWithTheStoreLinkAndSaysSo) {
   EXPECT_EQ(shared, "Hi Guys Download This Game At https://example.org/lifepath");
   EXPECT_TRUE(LevelScene::active(level.hud->SpecialMessage));
   EXPECT_EQ(level.hud->SpecialMessage->text, "Link copied");
-  lp::setShareHandler({});
 
   auto* unset = level.world.createObject("Share2")->addBehaviour<game::share>();
+  std::ofstream(level.content.dir() / "settings.json")
+      << R"({"rateUsAddress": "https://store.test/lifepath"})";
+  unset->shareus();
+  EXPECT_EQ(shared, "Hi Guys Download This Game At https://store.test/lifepath");
+
+  std::ofstream(level.content.dir() / "settings.json") << R"({"rateUsAddress": ""})";
   shared.clear();
   unset->shareus();
   EXPECT_TRUE(shared.empty());
-  EXPECT_TRUE(lp::Log::containsSince(0, "storeLink is not set"));
+  EXPECT_TRUE(lp::Log::containsSince(0, "storeLink is not set and the build has no rateUsAddress"));
+  lp::setShareHandler({});
 }
