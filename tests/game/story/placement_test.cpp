@@ -42,7 +42,7 @@ const std::set<std::string> kNotPlacedYet = {
     "avatarswap", "barManager", "birthdayblast", "bloodbowldrop", "broomparticles", "btnmessage",
     "btnpopups", "buttoncontrols", "cageon", "carchase", "carchasehealth", "cardooropen", "cardrag",
     "carhealthcom", "carparking", "carprkingtrigger", "carstop", "catchplayer", "changeenv",
-    "charactercanvon", "characterselection", "characterselectpoint", "charactertexture", "charctext",
+    "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "chasecarforenemy", "collisionchase", "controloff", "controlsoff", "crosspromoadd",
     "crouch", "cutsecengui", "destroyeffect", "dialpadbuttonvalue", "directionarrow",
     "doorbtnoff", "doorclose", "doorclosetrig", "dooropening", "drag2", "dragrotate", "dressmesseage",
