@@ -36,7 +36,7 @@ const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "CHARCHASEactive", "CollisionStay", "ControlObjectives",
     "ControllerPointerUI", "ControllerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "GarageDoorController", "IAPItemManager",
-    "IntegrationTimedRewards", "Kap", "LookAtCamera", "Lookat", "ObjectiveComplete",
+    "IntegrationTimedRewards", "Kap", "LookAtCamera", "Lookat",
     "OnclickBoutton", "Player", "SettingManager",
     "Transponder", "WheelRotation", "aioff", "asiignmentpointtrig", "assignmentend", "atmdraw",
     "avatarswap", "barManager", "birthdayblast", "bloodbowldrop", "broomparticles",
