@@ -44,7 +44,10 @@ void footstepsinitiate::myf() {
     return;
   }
   copy->setPositionAndRotation(feetposition->position(), feetrot->rotation());
-  copy->addBehaviour<TimedRemoval>()->scheduleCall("Remove", kFootprintLife);
+  // A footprint template may carry its own removal; a copy never gets two.
+  TimedRemoval* removal = copy->get<TimedRemoval>();
+  if (!removal) removal = copy->addBehaviour<TimedRemoval>();
+  removal->scheduleCall("Remove", kFootprintLife);
 }
 
 void footstepsinitiate::onTriggerEnter(lp::Collider& other) {

@@ -149,6 +149,8 @@ TEST(Footprints, aTrailStartsAfterTenSecondsAndKeepsAtMostFourPrints) {
   ASSERT_EQ(prints().size(), 1u) << "the first print at 10 s, player inside the volume or not";
   EXPECT_LT(glm::length(prints()[0]->position() - ch.feet->position()), 1e-4f);
   EXPECT_LT(lp::angleBetween(prints()[0]->rotation(), ch.root->rotation()), 0.01f);
+  EXPECT_EQ(prints()[0]->getAll<game::TimedRemoval>().size(), 1u)
+      << "a print whose template carries its removal gets no second one";
 
   size_t most = 0;
   for (int i = 0; i < 1500; ++i) {
