@@ -50,9 +50,9 @@ const std::set<std::string> kNotPlacedYet = {
     "footstepsinitiate", "giftopeninmg", "goalcompl", "gogles", "grocerydragdrop", "gymcontrols2",
     "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
     "lockeddoor", "mobc", "newcontrols", "newdialogue", "objtask", "offcontroll", "offpanel", "onpanel",
-    "parkingsys2", "play_anim_on_ui_button", "playerchanger", "racast", "raytest",
+    "parkingsys2", "playerchanger", "racast", "raytest",
     "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2", "scriptext",
-    "selfie", "setoff", "share", "skateboardselection", "skipbutton", "slidercam", "swimming", "swimoffcnt",
+    "setoff", "share", "skateboardselection", "skipbutton", "slidercam", "swimming", "swimoffcnt",
     "switchcontrols", "talktrigger", "test_mera_ch", "texturechange", "textureforplayer",
     "thirdcontrolleersoff", "truckload", "typingsound", "uncrouch", "uniformselection", "vcontroloff",
     "volumepopup"};
