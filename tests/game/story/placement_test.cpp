@@ -48,7 +48,7 @@ const std::set<std::string> kNotPlacedYet = {
     "doorbtnoff", "doorclosetrig", "dooropening", "drag2", "dragrotate", "dressmesseage",
     "driver", "enemysight", "errorshow", "exit1", "failtrig",
     "footstepsinitiate", "giftopeninmg", "goalcompl", "gogles", "grocerydragdrop", "gymcontrols2",
-    "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
+    "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelthingsworking",
     "lockeddoor", "mobc", "newcontrols", "newdialogue", "objtask", "offcontroll", "offpanel", "onpanel",
     "parkingsys2", "playerchanger", "racast", "raytest",
     "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2", "scriptext",
