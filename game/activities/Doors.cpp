@@ -445,9 +445,8 @@ void elevator::describe(lp::TypeBuilder<elevator>& t) {
   t.field("uppos", &elevator::uppos).field("downpos", &elevator::downpos);
 }
 
-void elevator::start() {
-  if (present(*this, uppos, "uppos")) uppos->setPosition({-12, -12.28f, 8});
-}
+// Only reports a missing stop, once, before the lift would stand still without a word.
+void elevator::start() { (void)present(*this, uppos, "uppos"); }
 
 void elevator::update() {
   if (!uppos) return;

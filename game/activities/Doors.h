@@ -281,7 +281,8 @@ public:
   void jai();
 };
 
-/// Rides its object up to the upper stop at 2 m/s.
+/// Rides its object up to the upper stop at 2 m/s. The stop stays where the designer put it: moving it to
+/// one fixed spot of the world would send every lift but one through its floor.
 class elevator final : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> uppos;

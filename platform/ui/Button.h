@@ -12,10 +12,14 @@ public:
 
   static void describe(TypeBuilder<Button>& t);
 
-  /// Runs onClick as a tap would, if the button is interactable.
+  /// Runs onClick as a tap would, if the button is interactable. A press reached again from inside its own
+  /// onClick (a list that sends "Press" to its own object) is logged once and skipped.
   void press();
 
   void onPointerClick(const PointerEvent& e) override;
+
+private:
+  bool m_pressing = false;
 };
 
 } // namespace lp

@@ -358,13 +358,14 @@ TEST(Doors, theCellDoorButtonFreesThePlayer) {
 TEST(Doors, theElevatorRidesUpToItsStopAtTwoMetresASecond) {
   DoorLevel level;
   lp::SceneObject* stop = level.world.createObject("UpperStop");
+  stop->setPosition({92, 6.5f, -9});
   lp::SceneObject* cabin = level.world.createObject("Cabin");
-  cabin->setPosition({-12, -20.28f, 8});
+  cabin->setPosition({92, 0.5f, -9});
   cabin->addBehaviour<game::elevator>()->uppos = stop;
   level.world.frame(0.05f);
-  EXPECT_NEAR(lp::distance(stop->position(), {-12, -12.28f, 8}), 0, 1e-4f);
+  EXPECT_NEAR(lp::distance(stop->position(), {92, 6.5f, -9}), 0, 1e-4f) << "the stop stays where it was put";
   level.run(2, 0.05f);
-  EXPECT_NEAR(cabin->position().y, -16.18f, 0.02f);
+  EXPECT_NEAR(cabin->position().y, 4.6f, 0.02f);
   level.run(3, 0.05f);
   EXPECT_NEAR(lp::distance(cabin->position(), stop->position()), 0, 1e-4f) << "never past the stop";
 }

@@ -92,6 +92,22 @@ TEST_F(UiTest, ClickListsRunEachListenerAsOftenAsItWasAdded) {
   EXPECT_EQ(counter->hits, 2);
 }
 
+TEST_F(UiTest, AClickListThatPressesItsOwnButtonRunsOnce) {
+  SceneObject* c = canvas();
+  SceneObject* o = image(c, "Hype", {0, 0}, {200, 100});
+  auto* button = o->addBehaviour<Button>();
+  auto* counter = world.createObject("Target")->addBehaviour<Counter>();
+  // "Press" sent to the button's own object reaches the button again.
+  button->onClick.bindings.push_back({Ref<EngineObject>(o), "Press", {}});
+  button->onClick.bindings.push_back({Ref<EngineObject>(static_cast<SceneBehaviour*>(counter)), "Hit", {}});
+  frame();
+
+  tap(kCentre);
+  EXPECT_EQ(counter->hits, 1);
+  tap(kCentre);
+  EXPECT_EQ(counter->hits, 2) << "the button still works after the skipped repeat";
+}
+
 TEST_F(UiTest, ButtonTintFollowsThePointer) {
   SceneObject* c = canvas();
   SceneObject* o = image(c, "OK", {0, 0}, {200, 100});
