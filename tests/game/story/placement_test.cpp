@@ -50,7 +50,7 @@ const std::set<std::string> kNotPlacedYet = {
     "footstepsinitiate", "giftopeninmg", "goalcompl", "gogles",
     "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
     "lockeddoor", "mobc", "newcontrols", "newdialogue", "objtask", "offcontroll", "offpanel", "onpanel",
-    "parkingsys2", "piclose", "play_anim_on_ui_button", "playerchanger", "progresbar", "racast", "raytest",
+    "parkingsys2", "piclose", "play_anim_on_ui_button", "playerchanger", "progresbar", "racast",
     "report", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2", "scriptext",
     "selfie", "setoff", "share", "skateboardselection", "skipbutton", "slidercam", "swimming", "swimoffcnt",
     "switchcontrols", "talktrigger", "test_mera_ch", "texturechange", "textureforplayer",
