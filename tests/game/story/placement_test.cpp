@@ -48,7 +48,7 @@ const std::set<std::string> kNotPlacedYet = {
     "doorbtnoff", "doorclose", "doorclosetrig", "dooropening", "drag2", "dragrotate", "dressmesseage",
     "driver", "elevator", "enemysight", "errorshow", "exit1", "failtrig", "footageexit",
     "footstepsinitiate", "giftopeninmg", "goalcompl", "gogles",
-    "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
+    "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
     "lockeddoor", "mobc", "newcontrols", "newdialogue", "objtask", "offcontroll", "offpanel", "onpanel",
     "parkingsys2", "piclose", "play_anim_on_ui_button", "playerchanger", "progresbar", "racast",
     "report", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2", "scriptext",
