@@ -15,6 +15,7 @@ void ActivityObjective::describe(lp::TypeBuilder<ActivityObjective>& t) {
       .field("thenHide", &ActivityObjective::thenHide)
       .field("hideControls", &ActivityObjective::hideControls)
       .field("showControls", &ActivityObjective::showControls)
+      .field("showHUD", &ActivityObjective::showHUD)
       .op("completed", &ActivityObjective::completed);
 }
 
@@ -38,6 +39,7 @@ void ActivityObjective::completed() {
     if (o) o->setActive(false);
   for (const lp::Ref<lp::SceneObject>& o : thenShow)
     if (o) o->setActive(true);
+  if (showHUD && HUD_PopupManager::Instance) HUD_PopupManager::Instance->onShowHUD();
   if (showControls && HUD_PopupManager::Instance) HUD_PopupManager::Instance->onshowcontrol();
   lm->TaskCompleted(ObjectiveName);
 }

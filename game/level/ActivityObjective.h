@@ -7,7 +7,8 @@
 //
 // An activity that ends in the world rather than on screen (a body let go that rolls into place) is
 // completed by its volume instead: a body tagged `triggerTag` entering it completes the objective. A step
-// whose own buttons sit where the walking controls are can put those away while it runs.
+// whose own buttons sit where the walking controls are can put those away while it runs; one whose activity
+// puts the whole HUD away for its own panel (a tap bar) can bring it back when the level goes on.
 
 #include "platform/core/SceneBehaviour.h"
 
@@ -26,6 +27,7 @@ public:
   std::vector<lp::Ref<lp::SceneObject>> thenHide; ///< this step's objects, hidden on completion
   bool hideControls = false;                      ///< puts the player's controls away when the step starts
   bool showControls = false; ///< gives the player's controls back on completion, for a walk to the next step
+  bool showHUD = false;      ///< brings the HUD back on completion, where the step's activity put it away
 
   static void describe(lp::TypeBuilder<ActivityObjective>& t);
 

@@ -113,3 +113,30 @@ TEST(ActivityObjective, aStepPutsTheControlsAwayWhenItStartsAndGivesThemBackWhen
   walkOn->completed();
   EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
 }
+
+TEST(ActivityObjective, aStepWhoseActivityPutTheHUDAwayBringsItBackOnlyWhenAskedTo) {
+  LevelConfig threeSteps = twoSteps();
+  threeSteps.objectives.push_back({"sort", "Sort the cards", 60, false});
+  LevelScene level(threeSteps);
+  level.startPlay();
+  ASSERT_TRUE(LevelScene::drawing(level.hud->HUD));
+
+  // A tap bar takes the screen: the HUD goes away while it runs.
+  auto* keepsItAway = level.world.createObject("LastBar")->addBehaviour<game::ActivityObjective>();
+  keepsItAway->ObjectiveName = "push";
+  keepsItAway->showControls = true;
+  level.hud->onHideHUD();
+  keepsItAway->completed();
+  level.run(0.2f);
+  EXPECT_FALSE(LevelScene::drawing(level.hud->HUD)) << "the controls alone do not bring the HUD back";
+
+  auto* bringsItBack = level.world.createObject("FirstBar")->addBehaviour<game::ActivityObjective>();
+  bringsItBack->ObjectiveName = "build";
+  bringsItBack->showHUD = true;
+  bringsItBack->showControls = true;
+  bringsItBack->completed();
+  level.run(0.2f);
+  EXPECT_TRUE(LevelScene::drawing(level.hud->HUD));
+  EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
+  EXPECT_FALSE(LevelScene::active(level.hud->LevelUpPopup)) << "the level goes on to its third step";
+}

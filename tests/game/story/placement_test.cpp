@@ -35,18 +35,18 @@ std::string fullName(const std::type_info& t) {
 const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "CHARCHASEactive", "CollisionStay", "ControlObjectives", "ControllerPointerUI",
     "ControllerUI", "ControlsShift", "CursorLockHide", "EnablerExample", "IntegrationTimedRewards", "Kap",
-    "LookAtCamera", "Lookat", "OnclickBoutton", "Player", "Transponder", "WheelRotation", "aioff",
-    "asiignmentpointtrig", "assignmentend", "atmdraw", "avatarswap", "birthdayblast", "bloodbowldrop",
-    "cageon", "carchase", "carchasehealth", "cardooropen", "cardrag", "carhealthcom", "carparking",
-    "carprkingtrigger", "carstop", "catchplayer", "changeenv", "charactercanvon", "characterselection",
-    "characterselectpoint", "charctext", "chartouchmove", "chasecarforenemy", "collisionchase", "controlsoff",
-    "crosspromoadd", "dialpadbuttonvalue", "directionarrow", "doorbtnoff", "doorclosetrig", "dooropening",
-    "drag2", "dragrotate", "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl",
-    "gogles", "grocerydragdrop", "gymcontrols2", "gymcontrols3", "gymcontrolsnew", "help", "levelcomp",
-    "levelthingsworking", "lockeddoor", "mobc", "objtask", "parkingsys2", "playerchanger", "racast",
-    "raytest", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2", "scriptext",
-    "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch",
-    "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff", "volumepopup"};
+    "OnclickBoutton", "Player", "Transponder", "WheelRotation", "aioff", "asiignmentpointtrig",
+    "assignmentend", "atmdraw", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon", "carchase",
+    "carchasehealth", "cardooropen", "cardrag", "carhealthcom", "carparking", "carprkingtrigger", "carstop",
+    "catchplayer", "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
+    "chartouchmove", "chasecarforenemy", "collisionchase", "controlsoff", "crosspromoadd",
+    "dialpadbuttonvalue", "doorbtnoff", "doorclosetrig", "dooropening", "drag2", "dragrotate",
+    "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl", "gogles", "gymcontrolsnew",
+    "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask", "parkingsys2",
+    "playerchanger", "racast", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2",
+    "scriptext", "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols",
+    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
+    "volumepopup"};
 
 } // namespace
 
