@@ -51,7 +51,7 @@ const std::set<std::string> kNotPlacedYet = {
     "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
     "lockeddoor", "mobc", "newcontrols", "newdialogue", "objtask", "offcontroll", "offpanel", "onpanel",
     "parkingsys2", "piclose", "play_anim_on_ui_button", "playerchanger", "progresbar", "racast", "raytest",
-    "report", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2", "scriptext",
+    "report", "ride", "rigi", "rigizero", "scancontrols", "scancontrols2", "scriptext",
     "selfie", "setoff", "share", "skateboardselection", "skipbutton", "slidercam", "swimming", "swimoffcnt",
     "switchcontrols", "talktrigger", "test_mera_ch", "texturechange", "textureforplayer",
     "thirdcontrolleersoff", "truckload", "typingsound", "uncrouch", "uniformselection", "vcontroloff",
