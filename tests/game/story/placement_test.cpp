@@ -33,12 +33,12 @@ std::string fullName(const std::type_info& t) {
 
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
-    "Bullet", "BumperTrigger", "CHARCHASEactive", "CollisionStay", "ControlObjectives",
-    "ControllerPointerUI", "ControllerUI", "ControlsShift", "CursorLockHide", "CutSceneManager",
+    "Bullet", "BumperTrigger", "CHARCHASEactive", "ControlObjectives",
+    "ControllerPointerUI", "ControlsShift", "CursorLockHide", "CutSceneManager",
     "DialogueManager", "EnablerExample", "GarageDoorController", "IAPItemManager", "INSTRUCTION",
     "IntegrationTimedRewards", "Kap", "Level1", "LookAtCamera", "Lookat", "ObjectiveComplete",
     "OnclickBoutton", "Player", "SetRenderQueue", "SettingManager", "SimpleCheckpoint", "TimedRemoval",
-    "Transponder", "WheelRotation", "aioff", "alertcap", "asiignmentpointtrig", "assignmentend", "atmdraw",
+    "Transponder", "aioff", "alertcap", "asiignmentpointtrig", "assignmentend", "atmdraw",
     "avatarswap", "barManager", "birthdayblast", "bloodbowldrop", "broomparticles", "btnmessage",
     "btnpopups", "buttoncontrols", "cageon", "carchase", "carchasehealth", "cardooropen", "cardrag",
     "carhealthcom", "carparking", "carprkingtrigger", "carstop", "catchplayer", "changeenv", "changehouse",
