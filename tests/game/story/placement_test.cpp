@@ -40,7 +40,7 @@ const std::set<std::string> kNotPlacedYet = {
     "OnclickBoutton", "Player", "SetRenderQueue", "SettingManager", "SimpleCheckpoint", "TimedRemoval",
     "Transponder", "aioff", "alertcap", "asiignmentpointtrig", "assignmentend", "atmdraw",
     "avatarswap", "barManager", "birthdayblast", "bloodbowldrop", "broomparticles", "btnmessage",
-    "btnpopups", "buttoncontrols", "cageon", "carchase", "carchasehealth", "cardooropen",
+    "btnpopups", "buttoncontrols", "cageon", "carchase", "carchasehealth",
     "carhealthcom", "carparking", "carprkingtrigger", "carstop", "catchplayer", "changeenv", "changehouse",
     "charactercanvon", "characterselection", "characterselectpoint", "charactertexture", "charctext",
     "chartouchmove", "chasecarforenemy", "collisionchase", "controloff", "controlsoff", "crosspromoadd",
