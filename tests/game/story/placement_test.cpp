@@ -41,7 +41,7 @@ const std::set<std::string> kNotPlacedYet = {
     "Transponder", "aioff", "alertcap", "asiignmentpointtrig", "assignmentend", "atmdraw",
     "avatarswap", "barManager", "birthdayblast", "bloodbowldrop", "broomparticles", "btnmessage",
     "btnpopups", "buttoncontrols", "cageon", "carchase", "carchasehealth",
-    "carhealthcom", "carparking", "carprkingtrigger", "carstop", "catchplayer", "changeenv", "changehouse",
+    "carhealthcom", "carparking", "carprkingtrigger", "catchplayer", "changeenv", "changehouse",
     "charactercanvon", "characterselection", "characterselectpoint", "charactertexture", "charctext",
     "chartouchmove", "chasecarforenemy", "collisionchase", "controloff", "controlsoff", "crosspromoadd",
     "crouch", "cutscenemusic", "cutsecengui", "destroyeffect", "dialpadbuttonvalue", "directionarrow",
