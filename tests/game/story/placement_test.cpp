@@ -33,7 +33,7 @@ std::string fullName(const std::type_info& t) {
 
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
-    "Bullet", "BumperTrigger", "CHARCHASEactive", "ControlObjectives",
+    "Bullet", "BumperTrigger", "ControlObjectives",
     "ControllerPointerUI", "ControlsShift", "CursorLockHide", "CutSceneManager",
     "DialogueManager", "EnablerExample", "GarageDoorController", "IAPItemManager", "INSTRUCTION",
     "IntegrationTimedRewards", "Kap", "Level1", "LookAtCamera", "Lookat", "ObjectiveComplete",
@@ -43,7 +43,7 @@ const std::set<std::string> kNotPlacedYet = {
     "btnpopups", "buttoncontrols", "cageon", "carchase", "carchasehealth",
     "carhealthcom", "carparking", "carprkingtrigger", "catchplayer", "changeenv", "changehouse",
     "charactercanvon", "characterselection", "characterselectpoint", "charactertexture", "charctext",
-    "chartouchmove", "chasecarforenemy", "collisionchase", "controloff", "controlsoff", "crosspromoadd",
+    "chartouchmove", "collisionchase", "controloff", "controlsoff", "crosspromoadd",
     "crouch", "cutscenemusic", "cutsecengui", "destroyeffect", "dialpadbuttonvalue", "directionarrow",
     "doorbtnoff", "doorclose", "doorclosetrig", "dooropening", "drag2", "dragrotate", "dressmesseage",
     "driver", "elevator", "enemysight", "errorshow", "exit1", "failtrig", "footageexit",
