@@ -45,7 +45,7 @@ const std::set<std::string> kNotPlacedYet = {
     "charactercanvon", "characterselection", "characterselectpoint", "charactertexture", "charctext",
     "chartouchmove", "collisionchase", "controloff", "controlsoff", "crosspromoadd",
     "crouch", "cutscenemusic", "cutsecengui", "destroyeffect", "dialpadbuttonvalue", "directionarrow",
-    "doorbtnoff", "doorclose", "doorclosetrig", "dooropening", "drag2", "dragrotate", "dressmesseage",
+    "doorclose", "doorclosetrig", "dooropening", "drag2", "dragrotate", "dressmesseage",
     "elevator", "enemysight", "errorshow", "exit1", "failtrig", "footageexit",
     "footstepsinitiate", "giftopeninmg", "goalcompl", "gogles", "grocerydragdrop", "gymcontrols2",
     "gymcontrols3", "gymcontrolsnew", "help", "levelcomp", "levelgenerator", "levelthingsworking",
