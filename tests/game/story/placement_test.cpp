@@ -33,20 +33,17 @@ std::string fullName(const std::type_info& t) {
 
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
-    "Bullet", "BumperTrigger", "CHARCHASEactive", "CollisionStay", "ControlObjectives", "ControllerPointerUI",
-    "ControllerUI", "ControlsShift", "CursorLockHide", "EnablerExample", "IntegrationTimedRewards", "Kap",
-    "OnclickBoutton", "Player", "Transponder", "WheelRotation", "aioff", "asiignmentpointtrig",
-    "assignmentend", "atmdraw", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon", "carchase",
-    "carchasehealth", "cardooropen", "cardrag", "carhealthcom", "carparking", "carprkingtrigger", "carstop",
-    "catchplayer", "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
-    "chartouchmove", "chasecarforenemy", "collisionchase", "controlsoff", "crosspromoadd",
-    "dialpadbuttonvalue", "doorbtnoff", "doorclosetrig", "dooropening", "drag2", "dragrotate",
-    "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl", "gogles", "gymcontrolsnew",
-    "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask", "parkingsys2",
-    "playerchanger", "racast", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2",
-    "scriptext", "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols",
-    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
-    "volumepopup"};
+    "Bullet", "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
+    "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
+    "asiignmentpointtrig", "assignmentend", "atmdraw", "avatarswap", "birthdayblast", "bloodbowldrop",
+    "cageon", "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
+    "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
+    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "doorclosetrig",
+    "dooropening", "drag2", "dragrotate", "dressmesseage", "errorshow", "exit1", "giftopeninmg", "goalcompl",
+    "gogles", "gymcontrolsnew", "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask",
+    "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scancontrols2", "scriptext",
+    "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch",
+    "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff", "volumepopup"};
 
 } // namespace
 
