@@ -57,13 +57,20 @@ export NODE_PATH ?= /usr/share/nodejs
 web-deps:
 	@./tools/install-deps.sh --web
 
+# The page cannot bake nav meshes: the desktop's baker (tools/bake_navmeshes, in build/play) bakes every
+# scene's into build/web-navmesh, which the page packs; a mesh whose content is unchanged is kept as it was.
+WEB_NAVMESH := build/web-navmesh
+
 # Configured every time: a new library cache (another package version) must reach the build.
-web: web-deps
+web: web-deps build/play/CMakeCache.txt
+	cmake --build build/play -j $(JOBS) --target bake_navmeshes
+	./build/play/bin/bake_navmeshes content $(WEB_NAVMESH) | tail -n 1
 	libs=$$(./tools/build-web-libs.sh $(JOBS) | tail -n 1) && \
 	  emcmake cmake -S . -B build/web $(GENERATOR) -DCMAKE_BUILD_TYPE=MinSizeRel -DLP_BUILD_TESTS=OFF \
-	    -DLP_WEB_LIBS=$$libs -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
+	    -DLP_WEB_LIBS=$$libs -DLP_WEB_NAVMESHES=$(CURDIR)/$(WEB_NAVMESH) -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
 	cmake --build build/web -j $(JOBS) --target lifepath
-	@du -cb build/web/index.html build/web/lifepath.js build/web/lifepath.wasm build/web/lifepath.data | \
+	@du -cb build/web/index.html build/web/lifepath.js build/web/lifepath.wasm build/web/lifepath.data \
+	  build/web/navigation.js build/web/recast-navigation.wasm.js build/web/recast-navigation.wasm.wasm | \
 	  awk 'END {printf "build/web: the page is %.1f MB\n", $$1 / 1e6}'
 
 web-serve: web

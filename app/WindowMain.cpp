@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/TouchInput.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/web/SafeArea.h"
 
 #include <emscripten.h>
 #endif
@@ -103,6 +104,8 @@ void browserFrame(void*) {
   lp::GameWindow& w = *openedWindow();
   FrameHook hook;
   if (g.script) hook = [&g](lp::World& world) { return g.script->beforeFrame(world); };
+  // The notch and rounded corners of the phone, as the page gives them (they change as it turns).
+  if (lp::Input* input = lp::Input::of(*g.world)) input->setSafeAreaInsets(lp::browserSafeAreaInsets());
   // The frames between two pictures run in the same animation frame; the last of them is drawn.
   bool more = true;
   for (int k = 0; k < std::max(g.options.drawEvery, 1) && more; ++k) more = w.frame(hook);

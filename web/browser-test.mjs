@@ -2,9 +2,12 @@
 // phone held sideways (touch, device pixel ratio 3), and checks that
 //   1. the menu is drawn and the canvas is not blank,
 //   2. real touches on the drawn buttons lead through the front end to level selection and level 1, where
-//      the joystick answers a finger while another rests on the look pad,
+//      the joystick answers a finger while another rests on the look pad, and the HUD's corner buttons
+//      keep inside the safe area of a phone with a notch,
 //   3. the first level's playthrough script wins in the page,
+//   3b. the townspeople walk in it, by navigation on the nav mesh baked on the desktop,
 //   4. after a reload the saved game still has the level it unlocked.
+// It prints the page's download size and the time to the first menu frame.
 // Every wait is for a signal the page gives, with a bounded timeout and a message naming what was awaited.
 //   node web/browser-test.mjs [BUILD_DIR] [SCREENSHOT_DIR]
 import http from 'node:http';
@@ -23,6 +26,9 @@ const phone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, h
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png' };
 
+// Bytes the server sent for each page load (the test resets it before the first one).
+let served = 0;
+
 function serve() {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -33,6 +39,7 @@ function serve() {
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                          'Cache-Control': 'no-store' });
+    served += fs.statSync(file).size;
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -121,6 +128,27 @@ async function twoFingers(page) {
   if (!(vertical > 0.2)) fail(`the joystick under a second finger reads Vertical ${vertical}, not forward`);
 }
 
+// A phone with a notch on the left and rounded corners (the browser's safe-area insets, emulated): the
+// HUD's buttons at the edges move inside them, by as much as they cover: the pause button at the top left
+// to the right, the joystick at the bottom left up.
+async function safeArea(page) {
+  const insets = { top: 0, left: 44, right: 20, bottom: 21 };
+  const pauseBefore = await touchPoint(page, '#hud/pauseButton');
+  const stickBefore = await touchPoint(page, '#hud/controlss');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await framesPass(page, 3);
+  const pause = await touchPoint(page, '#hud/pauseButton');
+  const stick = await touchPoint(page, '#hud/controlss');
+  fs.writeFileSync(path.join(shots, 'level01-notch.png'), await page.screenshot());
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  await framesPass(page, 3);
+  const moved = [pause[0] - pauseBefore[0], stick[1] - stickBefore[1]];
+  if (Math.abs(moved[0] - insets.left) > 1 || Math.abs(moved[1] + insets.bottom) > 1)
+    fail(`with insets left ${insets.left} and bottom ${insets.bottom} the pause button moved ${moved[0]} ` +
+         `pixels across and the joystick ${moved[1]} up or down`);
+}
+
 // The share of the picture that differs from its most common colour: 0 for a blank canvas.
 async function variety(browser, png) {
   const p = await browser.newPage();
@@ -172,7 +200,11 @@ async function main() {
     fs.writeFileSync(path.join(shots, 'menu.png'), Buffer.from(shot, 'base64'));
     const share = await variety(browser, shot);
     if (share < 0.05) fail(`the canvas looks blank (only ${(share * 100).toFixed(1)}% differs from one colour)`);
-    console.log(`ok 1 - the menu is drawn ${Math.round(menuAt)} ms after the page started loading`);
+    // Every file of the page, counted as it was sent (nothing is cached: the server says no-store).
+    const megabytes = served / 1e6;
+    if (megabytes > 25) fail(`the page downloads ${megabytes.toFixed(1)} MB, more than 25 MB`);
+    console.log(`ok 1 - the menu is drawn ${Math.round(menuAt)} ms after the page started loading; ` +
+                `the page downloaded ${megabytes.toFixed(1)} MB`);
 
     step = '2. touches through the front end';
     await tap(page, 'Canvas/PlayPanel/Play');
@@ -192,7 +224,9 @@ async function main() {
     await framesPass(page, 20);
     fs.writeFileSync(path.join(shots, 'level01.png'), await page.screenshot());
     await twoFingers(page);
-    console.log('ok 2 - touches on the drawn buttons reach level selection and level 1; two fingers at once');
+    await safeArea(page);
+    console.log('ok 2 - touches on the drawn buttons reach level selection and level 1; two fingers at once; ' +
+                'the HUD keeps clear of a notch');
 
     step = '3. the first level played by its script';
     // Without a GPU the browser draws slowly: the script draws one frame in thirty, so it plays in well under a minute.
@@ -204,6 +238,13 @@ async function main() {
     await waitFor(page, 'saved game copied to the browser storage',
                   () => (Module.lifepathSynced || 0) >= (Module.lifepathSyncs || 0), 20);
     console.log('ok 3 - content/playthroughs/level01.txt wins in the page');
+
+    step = '3b. the townspeople walk';
+    // They walk by navigation: the nav mesh baked on the desktop for this content, the page's path finder.
+    const walked = await page.evaluate(() => Module._lifepath_nav_walked());
+    if (!(walked > 5))
+      fail(`the townspeople walked ${walked.toFixed(2)} m in level 1; the page's navigation does not move them`);
+    console.log(`ok 3b - the townspeople walked ${walked.toFixed(0)} m by navigation during level 1`);
 
     step = '4. the saved game after a reload';
     await page.goto(base, { waitUntil: 'load', timeout: 60000 });

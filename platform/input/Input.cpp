@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace lp {
 namespace {
@@ -31,6 +32,28 @@ Input* Input::of(const World& world) { return world.system<Input>(); }
 Vec2 Input::screenSizeOf(const World& world) {
   const Input* in = of(world);
   return in ? in->screenSize() : Vec2(1920, 1080);
+}
+
+void Input::setSafeAreaInsets(ScreenInsets insets) { m_insets = insets; }
+
+ScreenInsets Input::safeAreaInsets() const {
+  // Checked when read, against the screen of the moment: the insets and the size arrive apart.
+  auto edge = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  ScreenInsets s{edge(m_insets.left), edge(m_insets.top), edge(m_insets.right), edge(m_insets.bottom)};
+  auto fit = [](float& a, float& b, float size) {
+    const float total = a + b;
+    if (total <= size * 0.5f) return;
+    a *= size * 0.5f / total;
+    b *= size * 0.5f / total;
+  };
+  fit(s.left, s.right, m_screen.x);
+  fit(s.top, s.bottom, m_screen.y);
+  return s;
+}
+
+ScreenInsets Input::safeAreaInsetsOf(const World& world) {
+  const Input* in = of(world);
+  return in ? in->safeAreaInsets() : ScreenInsets{};
 }
 
 // ---- feeding ---------------------------------------------------------------------------------------------

@@ -29,6 +29,12 @@ namespace lp {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 /// One finger on the screen during this frame.
+/// Pixels cut off each edge of the screen.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 struct Touch {
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -127,6 +133,13 @@ public:
   [[nodiscard]] Vec2 screenSize() const { return m_screen; }
   /// The screen size of `world`'s Input, or 1920 x 1080 without one.
   [[nodiscard]] static Vec2 screenSizeOf(const World& world);
+  /// The screen's edges that notches and rounded corners cover, in pixels (a phone's browser gives them;
+  /// the desktop has none). Values that are not numbers or negative read 0, and together they never
+  /// cover more than half the screen either way.
+  void setSafeAreaInsets(ScreenInsets insets);
+  [[nodiscard]] ScreenInsets safeAreaInsets() const;
+  /// The safe-area insets of `world`'s Input, or none without one.
+  [[nodiscard]] static ScreenInsets safeAreaInsetsOf(const World& world);
 
   // ---- listening ----
   /// The one listener told of every feeding call (the session recorder); nullptr for none.
@@ -215,6 +228,7 @@ private:
   float m_vertical = 0;
 
   Vec2 m_screen{1920, 1080};
+  ScreenInsets m_insets;
 };
 
 } // namespace lp

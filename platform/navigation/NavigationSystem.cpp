@@ -8,8 +8,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,41 +22,25 @@ namespace {
 constexpr int kMaxAgents = 128;
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr int kMaxPathCorners = 128;
-constexpr float kArriveDistance = 0.1f;
-// A move of the object farther than this is a warp, not a slide along the mesh.
-constexpr float kWarpDistance = 1.0f;
 // How far from an agent's feet its place on the mesh may be.
 const Vec3 kPlaceExtents{1.0f, 2.0f, 1.0f};
 
-NavGeometry gatherGeometry(const World& world, uint32_t layerMask) {
-  NavGeometry geo;
-  std::vector<Vec3> points;
-  for (Collider* c : world.findAllBehaviours<Collider>()) {
-    if (!c->isActiveAndEnabled() || c->isTrigger || c->attachedRigidBody()) continue;
-    if (dynamic_cast<CharacterController*>(c)) continue;
-    if (!(PhysicsLayers::bit(c->layer) & layerMask)) continue;
-    c->appendTriangles(points);
-  }
-  geo.vertices.reserve(points.size() * 3);
-  for (Vec3 p : points) geo.vertices.insert(geo.vertices.end(), {p.x, p.y, p.z});
-  geo.triangles.resize(points.size());
-  for (size_t i = 0; i < points.size(); ++i) geo.triangles[i] = static_cast<int>(i);
-  return geo;
-}
+static_assert(static_cast<int>(MoveState::Failed) == DT_CROWDAGENT_TARGET_FAILED &&
+              static_cast<int>(MoveState::Valid) == DT_CROWDAGENT_TARGET_VALID &&
+              static_cast<int>(MoveState::Requesting) == DT_CROWDAGENT_TARGET_REQUESTING &&
+              static_cast<int>(MoveState::Queued) == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
+              static_cast<int>(MoveState::WaitingForPath) == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 
 } // namespace
+
+NavImpl::~NavImpl() {
+  releaseAgents();
+  dropMesh();
+}
 
 NavImpl::NavImpl(World& w) : world(w), filter(std::make_unique<dtQueryFilter>()) {
   filter->setIncludeFlags(0xffff);
   filter->setExcludeFlags(0);
-}
-
-NavImpl::~NavImpl() {
-  for (auto& r : agents) {
-    r->agent->m_nav = nullptr;
-    r->agent->m_record = nullptr;
-  }
-  dropMesh();
 }
 
 void NavImpl::dropMesh() {
@@ -141,11 +123,7 @@ bool NavImpl::placeAgent(AgentRecord& r, Vec3 feet) {
   int index = crowd->addAgent(&onMesh.x, &p);
   if (index < 0) return false;
   r.crowdIndex = index;
-  r.speed = a.speed;
-  r.acceleration = a.acceleration;
-  r.radius = a.radius;
-  r.height = a.height;
-  r.stopped = a.isStopped();
+  r.given(a);
   return true;
 }
 
@@ -156,20 +134,14 @@ void NavImpl::unplaceAgent(AgentRecord& r) {
 
 void NavImpl::pushParameters(AgentRecord& r, bool force) {
   NavAgent& a = *r.agent;
-  if (!force && r.speed == a.speed && r.acceleration == a.acceleration && r.radius == a.radius &&
-      r.height == a.height && r.stopped == a.isStopped())
-    return;
+  if (!force && !r.changed(a)) return;
   dtCrowdAgentParams p = crowd->getAgent(r.crowdIndex)->params;
   p.radius = a.radius;
   p.height = a.height;
   p.maxAcceleration = a.acceleration;
   p.maxSpeed = a.isStopped() ? 0.0f : a.speed;
   crowd->updateAgentParameters(r.crowdIndex, &p);
-  r.speed = a.speed;
-  r.acceleration = a.acceleration;
-  r.radius = a.radius;
-  r.height = a.height;
-  r.stopped = a.isStopped();
+  r.given(a);
 }
 
 void NavImpl::resetMoveTarget(int crowdIndex) {
@@ -193,90 +165,33 @@ float NavImpl::pathLength(int index) const {
   return length;
 }
 
+Vec3 NavImpl::agentPosition(int crowdIndex) const {
+  const float* p = crowd->getAgent(crowdIndex)->npos;
+  return {p[0], p[1], p[2]};
+}
+
+void NavImpl::slideAgent(int crowdIndex, Vec3 feet) {
+  dtCrowdAgent* ag = crowd->getEditableAgent(crowdIndex);
+  ag->corridor.movePosition(&feet.x, query, filter.get());
+  std::copy(ag->corridor.getPos(), ag->corridor.getPos() + 3, ag->npos);
+}
+
+bool NavImpl::requestMove(int crowdIndex, unsigned int polyRef, Vec3 target) {
+  return crowd->requestMoveTarget(crowdIndex, polyRef, &target.x);
+}
+
 void NavImpl::update(float dt) {
   if (!crowd) return;
-  for (auto& rec : agents) {
-    AgentRecord& r = *rec;
-    NavAgent& a = *r.agent;
-    SceneObject& o = a.object();
-    const std::string path = o.path();
-    Vec3 feet = o.position() - kUp * a.baseOffset;
-    if (r.crowdIndex < 0) {
-      if (!placeAgent(r, feet)) {
-        logOnce("nav-agent-off-mesh:" + path, path + ": NavAgent is not on the nav mesh");
-        continue;
-      }
-      r.lastWritten = o.position();
-    } else if (o.position() != r.lastWritten) {
-      // Moved by a script: a step slides along the mesh and keeps the path, a jump is a warp.
-      dtCrowdAgent* ag = crowd->getEditableAgent(r.crowdIndex);
-      if (glm::length(feet - Vec3{ag->npos[0], ag->npos[1], ag->npos[2]}) < kWarpDistance) {
-        ag->corridor.movePosition(&feet.x, query, filter.get());
-        std::copy(ag->corridor.getPos(), ag->corridor.getPos() + 3, ag->npos);
-      } else {
-        unplaceAgent(r);
-        if (!placeAgent(r, feet)) continue;
-        if (a.m_hasDestination && !a.m_arrived) a.m_needsRequest = true;
-      }
-      r.lastWritten = o.position();
-    }
-    pushParameters(r, false);
-    if (a.m_needsRequest) {
-      a.m_needsRequest = false;
-      unsigned int ref = 0;
-      Vec3 target;
-      if (nearest(a.m_destination, Vec3{3, 5, 3}, target, &ref) &&
-          crowd->requestMoveTarget(r.crowdIndex, ref, &target.x)) {
-        a.m_pathPending = true;
-      } else {
-        logOnce("nav-agent-target:" + path, path + ": NavAgent cannot walk to its destination");
-        a.clearPath();
-      }
-    }
-  }
-
+  for (auto& rec : agents) prepareAgent(*rec);
   if (dt > 0) crowd->update(dt, nullptr);
-
   for (auto& rec : agents) {
-    AgentRecord& r = *rec;
-    if (r.crowdIndex < 0) continue;
-    NavAgent& a = *r.agent;
-    const dtCrowdAgent* ag = crowd->getAgent(r.crowdIndex);
-    Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-    a.m_velocity = {ag->vel[0], ag->vel[1], ag->vel[2]};
-    switch (ag->targetState) {
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
-      a.m_pathPending = true;
-      a.m_remaining = std::numeric_limits<float>::infinity();
-      break;
-    case DT_CROWDAGENT_TARGET_VALID:
-      a.m_pathPending = false;
-      a.m_hasPath = true;
-      a.m_remaining = pathLength(r.crowdIndex);
-      if (a.m_remaining <= std::max(a.stoppingDistance, kArriveDistance)) {
-        crowd->resetMoveTarget(r.crowdIndex);
-        a.m_arrived = true;
-      }
-      break;
-    case DT_CROWDAGENT_TARGET_FAILED:
-      logOnce("nav-agent-no-path:" + a.object().path(), a.object().path() + ": NavAgent found no path");
-      a.clearPath();
-      crowd->resetMoveTarget(r.crowdIndex);
-      break;
-    default:
-      a.m_pathPending = false;
-      a.m_remaining = a.m_arrived ? glm::length(a.m_destination - pos) : 0.0f;
-      break;
-    }
-
-    SceneObject& o = a.object();
-    o.setPosition(pos + kUp * a.baseOffset);
-    r.lastWritten = o.position();
-    Vec3 flat{a.m_velocity.x, 0, a.m_velocity.z};
-    if (a.updateRotation && dt > 0 && glm::length(flat) > 0.05f)
-      o.setRotation(rotateTowards(o.rotation(), lookRotation(flat), a.angularSpeed * dt));
+    if (rec->crowdIndex < 0) continue;
+    const dtCrowdAgent* ag = crowd->getAgent(rec->crowdIndex);
+    CrowdState state;
+    state.position = {ag->npos[0], ag->npos[1], ag->npos[2]};
+    state.velocity = {ag->vel[0], ag->vel[1], ag->vel[2]};
+    state.move = static_cast<MoveState>(ag->targetState);
+    followAgent(*rec, state, dt);
   }
 }
 

@@ -53,7 +53,8 @@ float Canvas::scale() const {
 
 Vec2 Canvas::size() const {
   const Canvas* root = rootCanvas();
-  return Input::screenSizeOf(world()) / root->scale();
+  const ScreenInsets in = Input::safeAreaInsetsOf(world());
+  return (Input::screenSizeOf(world()) - Vec2(in.left + in.right, in.top + in.bottom)) / root->scale();
 }
 
 bool Canvas::isDrawing() const {
@@ -68,7 +69,11 @@ void Canvas::placeOnScreen() {
   if (!isRoot()) return;
   SceneObject& o = object();
   const float s = scale();
-  o.setPosition(Vec3(Input::screenSizeOf(world()) * 0.5f, 0));
+  // Centred in the safe area: anchors at the canvas's edges stay clear of notches and rounded corners.
+  const ScreenInsets in = Input::safeAreaInsetsOf(world());
+  const Vec2 screen = Input::screenSizeOf(world());
+  o.setPosition(Vec3(in.left + (screen.x - in.left - in.right) * 0.5f,
+                     in.top + (screen.y - in.top - in.bottom) * 0.5f, 0));
   o.setRotation(kIdentity);
   Vec3 ps = o.parent() ? o.parent()->lossyScale() : Vec3(1.0f);
   auto safe = [](float v) { return v != 0 ? v : 1.0f; };

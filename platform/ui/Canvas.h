@@ -9,6 +9,8 @@
 //
 // The canvas scales its reference resolution to the screen: with matchWidthOrHeight 1 (the default) the
 // reference height fills the screen height, with 0 the width fills the width, in between the log-average.
+// A root canvas covers the screen's safe area (Input::safeAreaInsets), scaled by the whole screen: what is
+// anchored to its edges stays clear of a phone's notch and rounded corners.
 
 #include "platform/core/Math.h"
 #include "platform/core/SceneBehaviour.h"
@@ -36,11 +38,12 @@ public:
   [[nodiscard]] Canvas* rootCanvas() { return const_cast<Canvas*>(std::as_const(*this).rootCanvas()); }
   /// Screen pixels per canvas unit (the root canvas's).
   [[nodiscard]] float scale() const;
-  /// The root canvas's size in canvas units: the screen divided by the scale.
+  /// The root canvas's size in canvas units: the screen's safe area divided by the scale.
   [[nodiscard]] Vec2 size() const;
   /// Enabled, on an active object, and no ancestor canvas disabled: its widgets draw and take hits.
   [[nodiscard]] bool isDrawing() const;
-  /// Puts a root canvas's object over the screen: its centre in the middle, y flipped to layout space.
+  /// Puts a root canvas's object over the screen: its centre in the middle of the safe area, y flipped to
+  /// layout space.
   void placeOnScreen();
 
   void awake() override;
