@@ -448,9 +448,13 @@ void Renderer::Impl::drawView(World& world, const ViewSetup& v) {
     (it.blended ? blended : opaque).push_back(&it);
   }
   // Opaque: by queue, then grouped by texture and shape to save state changes, near first within a
-  // group so hidden pixels are rejected early. Blended: by queue, far to near.
+  // group so hidden pixels are rejected early. Floors and roads come after the rest of their queue: they
+  // reach under everything, and drawn last, the parts of them that houses, cars and people cover are
+  // rejected by depth instead of being lit and then painted over. Blended: by queue, far to near.
   std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw* a, const MeshDraw* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
+    const bool flatA = a->bounds.extents.y < kFlat, flatB = b->bounds.extents.y < kFlat;
+    if (flatA != flatB) return flatB;
     if (a->texture != b->texture) return a->texture < b->texture;
     if (a->shape != b->shape) return a->shape < b->shape;
     if (a->coarse != b->coarse) return a->coarse < b->coarse;
