@@ -3,6 +3,8 @@
 //   town_frame_ms        median cost of one frame of the Gameplay scene while the player walks
 //   level_load_ms        median cost of loading the Gameplay scene (the nav-mesh cache warm)
 //   playthrough_speedup  game time of all shipped playthroughs over their wall time, loads included
+// With LP_BENCH_PLAYTHROUGHS=1 in the environment it also prints each playthrough's game seconds, wall
+// seconds, load seconds and speed-up on stderr, slowest per game second first.
 #include "GameRun.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Content.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -98,28 +102,48 @@ void playthroughs(benchmark::State& state) {
     state.SkipWithError("no playthroughs in the content folder");
     return;
   }
+  struct Played {
+    std::string name;
+    double game, wall, load;
+  };
+  std::vector<Played> played;
   double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
     for (const fs::path& script : scripts) {
       auto t0 = Clock::now();
+      Clock::duration loading{};
       lp::ScriptRunner runner = lp::ScriptRunner::fromFile(script.string(), kFrameTime);
       auto world = gameWorld(script.stem().string(), lp::bench::adsFillOf(script.string()));
       runner.preload(*world);
       std::string scene = app::sceneNamedBy(script.string());
       if (scene.empty()) scene = world->buildList().front().name;
+      auto l0 = Clock::now();
       bool ok = world->loadSceneNow(scene);
+      loading += Clock::now() - l0;
       while (ok && runner.beforeFrame(*world)) {
         if (world->quitRequested()) break;
         world->frame(kFrameTime);
       }
       world.reset();
-      wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-      gameSeconds += static_cast<double>(runner.framesRun()) * kFrameTime;
+      const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+      const double game = static_cast<double>(runner.framesRun()) * kFrameTime;
+      wallSeconds += wall;
+      gameSeconds += game;
+      played.push_back({script.stem().string(), game, wall, std::chrono::duration<double>(loading).count()});
       if (!ok || runner.exitCode() != 0) {
         state.SkipWithError((script.filename().string() + " failed: " + runner.failure()).c_str());
         return;
       }
     }
+  }
+  if (const char* detail = std::getenv("LP_BENCH_PLAYTHROUGHS"); detail && *detail == '1') {
+    std::sort(played.begin(), played.end(),
+              [](const Played& a, const Played& b) { return a.wall * b.game > b.wall * a.game; });
+    std::fprintf(stderr, "%-24s %9s %9s %9s %9s\n", "playthrough", "game s", "wall s", "1st load",
+                 "speed-up");
+    for (const Played& p : played)
+      std::fprintf(stderr, "%-24s %9.2f %9.3f %9.3f %9.1f\n", p.name.c_str(), p.game, p.wall, p.load,
+                   p.wall > 0 ? p.game / p.wall : 0.0);
   }
   if (wallSeconds > 0) state.counters["playthrough_speedup"] = gameSeconds / wallSeconds;
   state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());

@@ -18,14 +18,6 @@ namespace {
 
 using namespace script;
 
-SceneObject* findById(const SceneObject& o, std::string_view id) {
-  if (o.destroyQueued()) return nullptr;
-  if (o.fileId() == id) return const_cast<SceneObject*>(&o);
-  for (SceneObject* c : o.children())
-    if (SceneObject* hit = findById(*c, id)) return hit;
-  return nullptr;
-}
-
 std::string number(double v) {
   std::ostringstream s;
   s << v;
@@ -171,10 +163,7 @@ struct Check {
 
 SceneObject* findTarget(const World& world, std::string_view target) {
   if (target.starts_with('#')) {
-    std::string_view id = target.substr(1);
-    for (SceneObject* root : world.roots())
-      if (SceneObject* hit = findById(*root, id)) return hit;
-    return nullptr;
+    return world.findByFileId(target.substr(1));
   }
   return world.findIncludingInactive(target);
 }

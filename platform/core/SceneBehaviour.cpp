@@ -13,6 +13,7 @@ const std::string& SceneBehaviour::name() const { return m_object->name(); }
 void SceneBehaviour::setEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
+  world().touchUi();
   if (!m_awoken || m_destroyQueued || !m_object->activeInHierarchy()) return;
   if (enabled)
     world().enableNow(*this);

@@ -36,6 +36,7 @@ void SceneObject::updateActiveInHierarchy(std::vector<SceneObject*>& changed) {
 void SceneObject::setActive(bool active) {
   if (m_activeSelf == active) return;
   m_activeSelf = active;
+  ++m_world->m_uiVersion;
   std::vector<SceneObject*> changed;
   updateActiveInHierarchy(changed);
   if (!changed.empty()) m_world->activationChanged(changed);
@@ -66,6 +67,7 @@ void SceneObject::setLocalScale(Vec3 s) {
 
 void SceneObject::markWorldDirty() {
   ++m_world->m_transformVersion;
+  if (m_laidOutByUi) ++m_world->m_uiVersion;
   markSubtreeDirty();
 }
 
@@ -192,6 +194,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (m_parent) std::erase(m_parent->m_children, this);
   m_parent = parent;
   ++m_world->m_hierarchyVersion;
+  ++m_world->m_uiVersion;
+  ++m_world->m_structureVersion;
   if (parent) parent->m_children.push_back(this);
   markWorldDirty();
   if (keepWorldPose) {
@@ -232,6 +236,11 @@ SceneObject& SceneObject::root() {
   return *o;
 }
 
+void SceneObject::setFileId(std::string id) {
+  m_fileId = std::move(id);
+  ++m_world->m_structureVersion;
+}
+
 size_t SceneObject::siblingIndex() const {
   if (!m_parent) return 0;
   auto& sib = m_parent->m_children;
@@ -244,6 +253,8 @@ void SceneObject::setSiblingIndex(size_t index) {
   std::erase(sib, this);
   index = std::min(index, sib.size());
   sib.insert(sib.begin() + static_cast<long>(index), this);
+  ++m_world->m_uiVersion; // siblings draw in this order
+  ++m_world->m_structureVersion;
 }
 
 // ---- behaviours ----------------------------------------------------------------------------------------

@@ -66,6 +66,9 @@ public:
   /// While watched (a count: every watcher stops as often as it started), the world's move listeners hear
   /// when this object's world pose changes, its parents' moves included.
   void watchMoves(bool on) { m_moveWatchers += on ? 1 : -1; }
+  /// Set by the UI's layout on every object it walks: from then on a move of the object tells the world
+  /// (World::uiVersion) that the layout must be redone.
+  void markLaidOutByUi() { m_laidOutByUi = true; }
 
   [[nodiscard]] Vec3 forward() const { return rotation() * kForward; }
   [[nodiscard]] Vec3 right() const { return rotation() * kRight; }
@@ -165,7 +168,7 @@ public:
   [[nodiscard]] bool persistent() const { return m_persistent; }
   /// The scene-file id this object was loaded under ("" for objects made in code).
   [[nodiscard]] const std::string& fileId() const { return m_fileId; }
-  void setFileId(std::string id) { m_fileId = std::move(id); }
+  void setFileId(std::string id);
 
 private:
   friend class World;
@@ -201,6 +204,7 @@ private:
   mutable Vec3 m_worldScale{1, 1, 1};
   mutable bool m_worldDirty = true;
   int m_moveWatchers = 0;
+  bool m_laidOutByUi = false;
 
   SceneObject* m_parent = nullptr;
   std::vector<SceneObject*> m_children;

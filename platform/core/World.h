@@ -124,6 +124,10 @@ public:
   [[nodiscard]] SceneObject* find(std::string_view nameOrPath) const;
   /// Like find, but also finds inactive objects (for scripts and tools, which name objects by path).
   [[nodiscard]] SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
+  /// The first object (roots in creation order, each tree depth first, active or not) with this id from
+  /// its scene file, skipping trees queued for destruction; nullptr if none. Kept until the hierarchy
+  /// changes, so a script that waits on an object every frame does not walk the world every frame.
+  [[nodiscard]] SceneObject* findByFileId(std::string_view id) const;
   [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
   /// The first behaviour of type T on an active object.
@@ -226,6 +230,14 @@ public:
   [[nodiscard]] uint64_t transformVersion() const { return m_transformVersion; }
   /// Grows whenever an object changes parent, so what was found by walking up the hierarchy may differ.
   [[nodiscard]] uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
+  /// Grows whenever something the UI's layout reads may have changed: an object or behaviour made,
+  /// destroyed, activated, enabled or disabled, an object reparented, or an object the UI lays out moved.
+  /// The layout is redone only when it differs from the value it was made at.
+  [[nodiscard]] uint64_t uiVersion() const { return m_uiVersion; }
+  void touchUi() { ++m_uiVersion; }
+  /// Grows whenever an object is made, queued for destruction, destroyed, reparented, moved among its
+  /// siblings or given another file id: what a walk of the hierarchy finds may differ.
+  [[nodiscard]] uint64_t structureVersion() const { return m_structureVersion; }
   void addMoveListener(MoveListener& listener) { m_moveListeners.push_back(&listener); }
   void removeMoveListener(MoveListener& listener) { std::erase(m_moveListeners, &listener); }
 
@@ -306,6 +318,13 @@ private:
   // Before the systems: a system's teardown still reads them.
   uint64_t m_transformVersion = 0;
   uint64_t m_hierarchyVersion = 0;
+  uint64_t m_uiVersion = 0;
+  uint64_t m_structureVersion = 0;
+  struct FoundById {
+    uint64_t structureVersion;
+    SceneObject* object;
+  };
+  mutable std::map<std::string, FoundById, std::less<>> m_foundById;
   std::vector<MoveListener*> m_moveListeners;
   std::unordered_map<std::type_index, std::unique_ptr<ListBase>> m_enabledLists;
   // Objects by tag (all but the untagged), in creation order, active or not.

@@ -32,6 +32,8 @@ void World::setPrefs(std::unique_ptr<PrefsStore> prefs) {
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = obj.get();
+  ++m_uiVersion;
+  ++m_structureVersion;
   raw->m_order = m_nextOrder++;
   raw->m_scene = m_sceneSerial;
   m_objects.push_back(std::move(obj));
@@ -54,6 +56,7 @@ SceneBehaviour* World::attach(SceneObject& obj, const TypeInfo& type) {
   raw->m_type = &type;
   raw->m_order = m_nextOrder++;
   obj.m_behaviours.push_back(std::move(b));
+  ++m_uiVersion;
   if (m_constructionDepth > 0)
     m_pendingWake.emplace_back(raw);
   else if (obj.activeInHierarchy())
@@ -136,6 +139,7 @@ void World::mergeRunnable() {
 void World::enableNow(SceneBehaviour& b) {
   if (b.m_live) return;
   b.m_live = true;
+  ++m_uiVersion;
   if (b.m_started) setRunnable(b, true);
   if (!b.m_started && !b.m_startQueued) {
     b.m_startQueued = true;
@@ -149,6 +153,7 @@ void World::enableNow(SceneBehaviour& b) {
 void World::disableNow(SceneBehaviour& b) {
   if (!b.m_live) return;
   b.m_live = false;
+  ++m_uiVersion;
   setRunnable(b, false);
   ++m_lifecycleDepth;
   b.onDisable();
@@ -262,6 +267,30 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
+static SceneObject* findById(const SceneObject& o, std::string_view id) {
+  if (o.destroyQueued()) return nullptr;
+  if (o.fileId() == id) return const_cast<SceneObject*>(&o);
+  for (SceneObject* c : o.children())
+    if (SceneObject* hit = findById(*c, id)) return hit;
+  return nullptr;
+}
+
+SceneObject* World::findByFileId(std::string_view id) const {
+  auto known = m_foundById.find(id);
+  if (known != m_foundById.end() && known->second.structureVersion == m_structureVersion)
+    return known->second.object;
+  SceneObject* hit = nullptr;
+  for (auto& o : m_objects)
+    if (!o->parent() && (hit = findById(*o, id))) break;
+  if (known != m_foundById.end()) {
+    known->second = {m_structureVersion, hit};
+  } else {
+    if (m_foundById.size() >= 256) m_foundById.clear(); // ids a script asks for: a handful
+    m_foundById.emplace(std::string(id), FoundById{m_structureVersion, hit});
+  }
+  return hit;
+}
+
 std::vector<SceneObject*> World::roots() const {
   std::vector<SceneObject*> out;
   for (auto& o : m_objects)
@@ -285,12 +314,15 @@ SceneObject* World::instantiate(std::string_view templateName, SceneObject* pare
 void World::queueDestroy(SceneObject& obj) {
   if (obj.m_destroyQueued) return;
   obj.m_destroyQueued = true;
+  ++m_uiVersion;
+  ++m_structureVersion;
   m_destroyQueue.emplace_back(&obj);
 }
 
 void World::queueDestroy(SceneBehaviour& b) {
   if (b.m_destroyQueued) return;
   b.m_destroyQueued = true;
+  ++m_uiVersion;
   m_behaviourDestroyQueue.emplace_back(&b);
 }
 
@@ -302,6 +334,8 @@ void World::destroyTree(SceneObject& obj, std::vector<SceneObject*>& dead) {
 
 void World::flushDestroyed() {
   while (!m_destroyQueue.empty() || !m_behaviourDestroyQueue.empty()) {
+    ++m_uiVersion;
+    ++m_structureVersion;
     std::vector<Ref<SceneObject>> objects;
     objects.swap(m_destroyQueue);
     std::vector<Ref<SceneBehaviour>> behaviours;

@@ -177,6 +177,9 @@ struct Renderer::Impl {
   };
   std::vector<MovingCaster> movingCasters;
   bool movingValid = false;
+  // The texels of the sampled map the moving casters were drawn over (left, bottom, right, top; the ends
+  // excluded): only there does it differ from the still map.
+  glm::ivec4 movingRegion{0};
   unsigned quadIndices = 0; // 0 1 2 0 2 3 for every quad of the dynamic buffers
   unsigned instanceVbo = 0;
   std::vector<MeshInstance> instances;
@@ -204,7 +207,11 @@ struct Renderer::Impl {
   void drawShadowMap();
   /// Notes which casters moved since the last frame; true when the still map no longer shows the scene.
   bool trackCasters();
-  void drawCasters(const ShadowMap& target, const std::vector<const MeshDraw*>& casters, bool clear);
+  /// Draws the casters' depth into `target`, only inside `region` (texels, as movingRegion) when given.
+  void drawCasters(const ShadowMap& target, const std::vector<const MeshDraw*>& casters, bool clear,
+                   const glm::ivec4* region = nullptr);
+  /// The texels of the shadow map the casters' bounds cover, with a texel to spare on each side.
+  [[nodiscard]] glm::ivec4 texelsUnder(const std::vector<const MeshDraw*>& casters) const;
   void drawCamera(World& world, const Camera& camera, IVec2 screen);
   void drawView(World& world, const ViewSetup& view);
   void drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj, Vec3 cameraPosition);

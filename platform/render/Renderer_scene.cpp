@@ -222,10 +222,15 @@ bool Renderer::Impl::trackCasters() {
 }
 
 void Renderer::Impl::drawCasters(const ShadowMap& target, const std::vector<const MeshDraw*>& casters,
-                                 bool clear) {
+                                 bool clear, const glm::ivec4* region) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, options.shadowMapSize, options.shadowMapSize);
-  glDisable(GL_SCISSOR_TEST);
+  if (region) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region->x, region->y, region->z - region->x, region->w - region->y);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -242,7 +247,29 @@ void Renderer::Impl::drawCasters(const ShadowMap& target, const std::vector<cons
   drawInstanced(casters, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+}
+
+glm::ivec4 Renderer::Impl::texelsUnder(const std::vector<const MeshDraw*>& casters) const {
+  const int size = options.shadowMapSize;
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const MeshDraw* it : casters)
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 e = it->bounds.extents;
+      const Vec3 corner =
+          it->bounds.center + Vec3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
+      const Vec4 p = lighting.lightViewProj * Vec4(corner, 1.0f); // orthographic: w is 1
+      const Vec2 texel = (Vec2(p) * 0.5f + 0.5f) * static_cast<float>(size);
+      lo = glm::min(lo, texel);
+      hi = glm::max(hi, texel);
+    }
+  if (lo.x > hi.x) return glm::ivec4(0);
+  auto clampTexel = [size](float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size)));
+  };
+  return {clampTexel(std::floor(lo.x) - 1), clampTexel(std::floor(lo.y) - 1), clampTexel(std::ceil(hi.x) + 1),
+          clampTexel(std::ceil(hi.y) + 1)};
 }
 
 void Renderer::Impl::drawShadowMap() {
@@ -303,13 +330,24 @@ void Renderer::Impl::drawShadowMap() {
   for (const MeshDraw* it : moving) now.push_back({it->shape, it->coarse, it->model});
   if (movingValid && now == movingCasters) return;
   movingCasters = std::move(now);
-  movingValid = true;
+  // The sampled map differs from the still one only under this frame's moving casters and last frame's:
+  // that rectangle is copied back from the still map and drawn over, not the whole map.
   const int size = options.shadowMapSize;
+  const glm::ivec4 region = texelsUnder(moving);
+  glm::ivec4 copy(0, 0, size, size);
+  if (movingValid)
+    copy = {std::min(region.x, movingRegion.x), std::min(region.y, movingRegion.y),
+            std::max(region.z, movingRegion.z), std::max(region.w, movingRegion.w)};
+  movingRegion = region;
+  movingValid = true;
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
-  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  drawCasters(shadow, moving, false);
+  if (copy.z > copy.x && copy.w > copy.y) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
+    glBlitFramebuffer(copy.x, copy.y, copy.z, copy.w, copy.x, copy.y, copy.z, copy.w, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  if (region.z > region.x && region.w > region.y) drawCasters(shadow, moving, false, &region);
   ++stats->shadowMovingDraws;
 }
 
@@ -448,9 +486,13 @@ void Renderer::Impl::drawView(World& world, const ViewSetup& v) {
     (it.blended ? blended : opaque).push_back(&it);
   }
   // Opaque: by queue, then grouped by texture and shape to save state changes, near first within a
-  // group so hidden pixels are rejected early. Blended: by queue, far to near.
+  // group so hidden pixels are rejected early. Floors and roads come after the rest of their queue: they
+  // reach under everything, and drawn last, the parts of them that houses, cars and people cover are
+  // rejected by depth instead of being lit and then painted over. Blended: by queue, far to near.
   std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw* a, const MeshDraw* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
+    const bool flatA = a->bounds.extents.y < kFlat, flatB = b->bounds.extents.y < kFlat;
+    if (flatA != flatB) return flatB;
     if (a->texture != b->texture) return a->texture < b->texture;
     if (a->shape != b->shape) return a->shape < b->shape;
     if (a->coarse != b->coarse) return a->coarse < b->coarse;

@@ -75,6 +75,8 @@ public:
   [[nodiscard]] std::vector<Canvas*> canvases();
   /// Live overlay behaviours, in the order they woke.
   [[nodiscard]] std::vector<const ScreenOverlay*> overlays();
+  /// The canvases' last layout, redone when something changed (engine-internal: see UiTree.h).
+  [[nodiscard]] WidgetLayout& widgetLayout() { return m_layout; }
 
   void beginFrame(World& world) override;
   void endFrame(World& world) override;
@@ -120,6 +122,7 @@ private:
 
   World& m_world;
   std::vector<Pointer> m_pointers;
+  WidgetLayout m_layout;
   std::vector<WidgetEntry> m_widgets;
   bool m_widgetsStale = true;
   std::vector<PointerRaycaster*> m_raycasters;

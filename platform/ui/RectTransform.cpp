@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -173,18 +174,21 @@ void RectTransform::applyLayout() {
 void RectTransform::awake() { applyLayout(); }
 
 void RectTransform::setAnchorMin(Vec2 a) {
+  world().touchUi(); // a new size need not move the object
   adoptTransformMove();
   m_anchorMin = a;
   applyLayout();
 }
 
 void RectTransform::setAnchorMax(Vec2 a) {
+  world().touchUi();
   adoptTransformMove();
   m_anchorMax = a;
   applyLayout();
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+  world().touchUi();
   adoptTransformMove();
   m_anchorMin = min;
   m_anchorMax = max;
@@ -192,6 +196,7 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::setPivot(Vec2 p) {
+  world().touchUi();
   adoptTransformMove();
   m_pivot = p;
   applyLayout();
@@ -199,12 +204,14 @@ void RectTransform::setPivot(Vec2 p) {
 
 void RectTransform::setAnchoredPosition(Vec2 p) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  world().touchUi();
   m_anchoredPosition = p;
   m_laidOut = false; // the new value replaces any pending transform move
   applyLayout();
 }
 
 void RectTransform::setSizeDelta(Vec2 s) {
+  world().touchUi();
   adoptTransformMove();
   m_sizeDelta = s;
   applyLayout();

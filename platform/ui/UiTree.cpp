@@ -1,6 +1,7 @@
 #include "platform/ui/UiTree.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -69,17 +70,31 @@ struct Layer {
 class Walker {
 public:
   std::deque<Layer> layers; // a deque: layers found during the walk are appended without moving the others
+  std::vector<WidgetLayout::SeenCanvas> canvases;
+  std::vector<WidgetLayout::SeenGroup> groups;
 
   void walkLayer(size_t index) {
     Layer& layer = layers[index];
-    walk(layer, layer.canvas->object(), layer.state, layer.clip, layer.drawing, true);
+    Canvas* c = layer.canvas;
+    // A root canvas is placed on the screen through its parents' transforms: their moves count too.
+    if (c->isRoot())
+      for (SceneObject* p = c->object().parent(); p; p = p->parent()) p->markLaidOutByUi();
+    walk(layer, c->object(), layer.state, layer.clip, layer.drawing, true);
   }
 
 private:
   void walk(Layer& layer, SceneObject& obj, CanvasGroup::State state, std::optional<Rect> clip, bool drawing,
             bool layerRoot) {
+    obj.markLaidOutByUi();
     if (!obj.activeInHierarchy() || obj.destroyQueued()) return;
     const Parts parts = partsOf(obj);
+    if (Canvas* c = parts.canvas) {
+      const bool root = layerRoot && c->isRoot();
+      canvases.push_back(
+          {c, c->sortOrder, c->overrideSorting, root ? c->size() : Vec2(0), root ? c->scale() : 0.0f});
+    }
+    if (const CanvasGroup* g = parts.group)
+      groups.push_back({g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups});
     if (!layerRoot)
       if (Canvas* c = parts.canvas) {
         drawing = drawing && c->enabled();
@@ -118,9 +133,33 @@ private:
 
 } // namespace
 
-std::vector<WidgetEntry> layOutWidgets(World& world) {
+bool WidgetLayout::current(World& world) {
+  if (!m_valid || world.uiVersion() != m_uiVersion || Input::screenSizeOf(world) != m_screen) return false;
+  // Nothing was destroyed since (that grows the version), so every canvas and group seen is alive.
+  for (const SeenCanvas& s : m_canvases) {
+    const Canvas& c = *s.canvas;
+    if (c.sortOrder != s.sortOrder || c.overrideSorting != s.overrideSorting) return false;
+    if (s.scale != 0 && (c.scale() != s.scale || c.size() != s.size)) return false;
+  }
+  for (const SeenGroup& s : m_groups) {
+    const CanvasGroup& g = *s.group;
+    if (g.alpha != s.alpha || g.interactable != s.interactable || g.blocksRaycasts != s.blocksRaycasts ||
+        g.ignoreParentGroups != s.ignoreParentGroups)
+      return false;
+  }
+  return true;
+}
+
+const std::vector<WidgetEntry>& WidgetLayout::widgets(World& world) {
+  if (current(world)) return m_widgets;
   EventSystem* es = EventSystem::of(world);
-  if (!es) return {};
+  m_widgets.clear();
+  m_canvases.clear();
+  m_groups.clear();
+  if (!es) {
+    m_valid = false;
+    return m_widgets;
+  }
   const RectTransform::LayoutPass pass; // nothing below resizes a rect
   Walker w;
   for (Canvas* c : es->canvases())
@@ -134,9 +173,21 @@ std::vector<WidgetEntry> layOutWidgets(World& world) {
   std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->seq < b->seq;
   });
-  std::vector<WidgetEntry> out;
-  for (const Layer* l : order) out.insert(out.end(), l->entries.begin(), l->entries.end());
-  return out;
+  for (const Layer* l : order) m_widgets.insert(m_widgets.end(), l->entries.begin(), l->entries.end());
+  m_canvases = std::move(w.canvases);
+  m_groups = std::move(w.groups);
+  // Read after the walk: placing canvases and rects moves objects, which the layout already shows.
+  m_uiVersion = world.uiVersion();
+  m_screen = Input::screenSizeOf(world);
+  m_valid = true;
+  ++m_passes;
+  return m_widgets;
+}
+
+const std::vector<WidgetEntry>& layOutWidgets(World& world) {
+  static const std::vector<WidgetEntry> none;
+  EventSystem* es = EventSystem::of(world);
+  return es ? es->widgetLayout().widgets(world) : none;
 }
 
 } // namespace lp

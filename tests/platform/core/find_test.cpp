@@ -138,3 +138,25 @@ TEST_F(Finding, childrenByIndexAndByPath) {
 }
 
 } // namespace
+
+TEST_F(Finding, AFileIdFindsTheFirstLiveObjectAndFollowsTheHierarchyAsItChanges) {
+  ok->setFileId("button");
+  retry->setFileId("button");
+  EXPECT_EQ(world.findByFileId("button"), ok); // inactive or not, the first depth first
+  EXPECT_EQ(world.findByFileId("missing"), nullptr);
+
+  // Each of these changes which object a walk of the world meets first; the next lookup must see it.
+  retry->setSiblingIndex(0);
+  EXPECT_EQ(world.findByFileId("button"), retry);
+  retry->setParent(cp3);
+  EXPECT_EQ(world.findByFileId("button"), ok);
+  popup->destroy(); // queued: its tree is skipped at once
+  EXPECT_EQ(world.findByFileId("button"), retry);
+  world.frame(1.0f / 60.0f);
+  SceneObject* late = world.createObject("Late");
+  late->setFileId("missing");
+  EXPECT_EQ(world.findByFileId("missing"), late);
+  retry->setFileId("other");
+  EXPECT_EQ(world.findByFileId("button"), nullptr);
+  EXPECT_EQ(world.findByFileId("other"), retry);
+}
