@@ -57,14 +57,17 @@ export NODE_PATH ?= /usr/share/nodejs
 web-deps:
 	@./tools/install-deps.sh --web
 
-# The page cannot bake nav meshes: the desktop's baker (tools/bake_navmeshes, in build/play) bakes every
-# scene's into build/web-navmesh, which the page packs; a mesh whose content is unchanged is kept as it was.
+# The page cannot bake nav meshes: the desktop's baker (tools/bake_navmeshes) bakes every scene's into
+# build/web-navmesh, which the page packs; a mesh whose content is unchanged is kept as it was. The baker
+# of the test build is used when `make test` has built one (as in CI), so the web step builds no second
+# desktop game; otherwise the play build's.
 WEB_NAVMESH := build/web-navmesh
+NAV_BAKER_BUILD := $(if $(wildcard build/test/bin/bake_navmeshes),build/test,build/play)
 
 # Configured every time: a new library cache (another package version) must reach the build.
-web: web-deps build/play/CMakeCache.txt
-	cmake --build build/play -j $(JOBS) --target bake_navmeshes
-	./build/play/bin/bake_navmeshes content $(WEB_NAVMESH) | tail -n 1
+web: web-deps $(NAV_BAKER_BUILD)/CMakeCache.txt
+	cmake --build $(NAV_BAKER_BUILD) -j $(JOBS) --target bake_navmeshes
+	./$(NAV_BAKER_BUILD)/bin/bake_navmeshes content $(WEB_NAVMESH) | tail -n 1
 	libs=$$(./tools/build-web-libs.sh $(JOBS) | tail -n 1) && \
 	  emcmake cmake -S . -B build/web $(GENERATOR) -DCMAKE_BUILD_TYPE=MinSizeRel -DLP_BUILD_TESTS=OFF \
 	    -DLP_WEB_LIBS=$$libs -DLP_WEB_NAVMESHES=$(CURDIR)/$(WEB_NAVMESH) -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
