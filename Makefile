@@ -31,7 +31,7 @@ test: deps build/test/CMakeCache.txt
 # default). Findings are written to build/fuzz/findings/.
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	./tools/fuzz.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) ./tools/fuzz.sh $(FUZZ_SECONDS)
 
 # The monkey for far longer than the test suite plays it: SOAK_SECONDS on the front end and SOAK_LEVEL_SECONDS
 # on each level, with a new seed each time unless SOAK_SEED is given.
