@@ -20,8 +20,10 @@ play: deps build/play/CMakeCache.txt
 	./build/play/bin/lifepath $(ARGS)
 
 # The tests build with AddressSanitizer and UndefinedBehaviorSanitizer and with warnings as errors.
+# TEST_CMAKE_ARGS are added to its first configure (.ci/run asks for line tables only).
+TEST_CMAKE_ARGS ?=
 build/test/CMakeCache.txt:
-	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DLP_SANITIZE=ON -DLP_WERROR=ON
+	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DLP_SANITIZE=ON -DLP_WERROR=ON $(TEST_CMAKE_ARGS)
 
 test: deps build/test/CMakeCache.txt
 	cmake --build build/test -j $(JOBS)
@@ -31,7 +33,7 @@ test: deps build/test/CMakeCache.txt
 # default). Findings are written to build/fuzz/findings/.
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	./tools/fuzz.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) ./tools/fuzz.sh $(FUZZ_SECONDS)
 
 # The monkey for far longer than the test suite plays it: SOAK_SECONDS on the front end and SOAK_LEVEL_SECONDS
 # on each level, with a new seed each time unless SOAK_SEED is given.

@@ -36,8 +36,9 @@ target_link_libraries(PkgConfig::SDL2_EXTRA INTERFACE ${prefix}/lib/libSDL2_ttf.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 
 # Debian's emcc finds its JavaScript tools (acorn) only through NODE_PATH, also when the build is started
-# by hand rather than through `make web`.
+# by hand rather than through `make web`. ccache is started as LP_CCACHE, with the sloppiness that lets it
+# cache the units built against a precompiled header.
 set(lp_node_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-set(CMAKE_C_COMPILER_LAUNCHER ${lp_node_env} ${CCACHE_PROGRAM})
-set(CMAKE_CXX_COMPILER_LAUNCHER ${lp_node_env} ${CCACHE_PROGRAM})
+set(CMAKE_C_COMPILER_LAUNCHER ${lp_node_env} ${LP_CCACHE})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${lp_node_env} ${LP_CCACHE})
 set(CMAKE_CXX_LINKER_LAUNCHER ${lp_node_env})
