@@ -36,7 +36,7 @@ const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "CHARCHASEactive", "CollisionStay", "ControlObjectives", "ControllerPointerUI",
     "ControllerUI", "ControlsShift", "CursorLockHide", "EnablerExample", "IntegrationTimedRewards", "Kap",
     "OnclickBoutton", "Player", "Transponder", "WheelRotation", "aioff", "asiignmentpointtrig",
-    "assignmentend", "atmdraw", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon", "carchase",
+    "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon", "carchase",
     "carchasehealth", "cardooropen", "cardrag", "carhealthcom", "carparking", "carprkingtrigger", "carstop",
     "catchplayer", "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "chasecarforenemy", "collisionchase", "controlsoff", "crosspromoadd",
