@@ -35,15 +35,15 @@ std::string fullName(const std::type_info& t) {
 const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "asiignmentpointtrig", "assignmentend", "atmdraw", "avatarswap", "birthdayblast", "bloodbowldrop",
-    "cageon", "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
+    "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
+    "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
-    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "doorclosetrig",
-    "dooropening", "drag2", "dragrotate", "dressmesseage", "errorshow", "exit1", "giftopeninmg", "goalcompl",
-    "gogles", "gymcontrolsnew", "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask",
-    "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scancontrols2", "scriptext",
-    "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch",
-    "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff", "volumepopup"};
+    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
+    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "gymcontrolsnew", "help",
+    "levelcomp", "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast",
+    "rigizero", "scancontrols", "scancontrols2", "scriptext", "setoff", "skateboardselection", "slidercam",
+    "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch", "texturechange", "textureforplayer",
+    "truckload", "uniformselection", "vcontroloff", "volumepopup"};
 
 } // namespace
 
