@@ -43,7 +43,7 @@ const std::set<std::string> kNotPlacedYet = {
     "dialpadbuttonvalue", "doorbtnoff", "doorclosetrig", "dooropening", "drag2", "dragrotate",
     "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl", "gogles", "gymcontrolsnew",
     "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask", "parkingsys2",
-    "playerchanger", "racast", "ride", "rigi", "rigizero", "roadblock", "scancontrols", "scancontrols2",
+    "playerchanger", "racast", "ride", "rigi", "rigizero", "roadblock", "scancontrols",
     "scriptext", "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols",
     "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
     "volumepopup"};
