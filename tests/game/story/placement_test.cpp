@@ -41,7 +41,7 @@ const std::set<std::string> kNotPlacedYet = {
     "catchplayer", "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "chasecarforenemy", "collisionchase", "controlsoff", "crosspromoadd",
     "dialpadbuttonvalue", "doorbtnoff", "doorclosetrig", "dooropening", "drag2", "dragrotate",
-    "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl", "gogles", "gymcontrolsnew",
+    "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl", "gogles",
     "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask", "parkingsys2",
     "playerchanger", "racast", "ride", "rigi", "rigizero", "roadblock", "scancontrols",
     "scriptext", "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols",
