@@ -44,7 +44,7 @@ const std::set<std::string> kNotPlacedYet = {
     "dressmesseage", "driver", "errorshow", "exit1", "giftopeninmg", "goalcompl", "gogles",
     "help", "levelcomp", "levelthingsworking", "lockeddoor", "mobc", "objtask", "parkingsys2",
     "playerchanger", "racast", "ride", "rigi", "rigizero", "roadblock", "scancontrols",
-    "scriptext", "setoff", "skateboardselection", "slidercam", "swimming", "swimoffcnt", "switchcontrols",
+    "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
     "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
     "volumepopup"};
 
