@@ -39,11 +39,11 @@ const std::set<std::string> kNotPlacedYet = {
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
-    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "gymcontrolsnew", "help",
-    "levelcomp", "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast",
-    "rigizero", "scancontrols", "scancontrols2", "scriptext", "setoff", "skateboardselection", "slidercam",
-    "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch", "texturechange", "textureforplayer",
-    "truckload", "uniformselection", "vcontroloff", "volumepopup"};
+    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
+    "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
+    "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
+    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
+    "volumepopup"};
 
 } // namespace
 
