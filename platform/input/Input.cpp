@@ -157,6 +157,7 @@ void Input::applyEvents() {
               k.held = true;
               k.downFrame = m_frame;
               m_keySeen = true;
+              m_touchedSinceKeys = false;
               pressedKeys.push_back(e.key);
             } else if (!e.down && k.held) {
               if (contains(pressedKeys, e.key)) return void(stop = true);
@@ -174,6 +175,7 @@ void Input::applyEvents() {
             if (e.down && !b.held) {
               b.held = true;
               b.downFrame = m_frame;
+              m_touchedSinceKeys = false;
               pressedButtons.push_back(e.button);
             } else if (!e.down && b.held) {
               if (contains(pressedButtons, e.button)) return void(stop = true);
@@ -192,6 +194,7 @@ void Input::applyEvents() {
                 if (ended(it->phase)) return void(stop = true);
                 e.kind = 1; // a second down for a finger already down is a move
               } else {
+                m_touchedSinceKeys = true;
                 Touch t;
                 t.id = e.id;
                 t.phase = TouchPhase::Began;

@@ -101,9 +101,11 @@ public:
   // ---- the real mouse, as the event system sees it (never emulated) ----
   /// True once the window has reported a mouse.
   [[nodiscard]] bool hasMouse() const { return m_hasMouse; }
-  /// True once a mouse or a pressed key has been seen: the player most likely sits at a keyboard, so
-  /// hints name keys rather than the on-screen controls.
-  [[nodiscard]] bool keyboardLikely() const { return m_hasMouse || m_keySeen; }
+  /// True once a mouse or a pressed key has been seen and no finger has touched the screen since the last
+  /// key or mouse button: the player most likely sits at a keyboard, so hints name keys rather than the
+  /// on-screen controls. A phone's on-screen keyboard sends keys too (typing the name), and the next tap
+  /// shows it is a phone after all.
+  [[nodiscard]] bool keyboardLikely() const { return (m_hasMouse || m_keySeen) && !m_touchedSinceKeys; }
   [[nodiscard]] Vec2 realMousePosition() const { return m_mousePos; }
   /// Held, down this frame, up this frame, for the mouse alone.
   [[nodiscard]] bool realMouseButton(MouseButton b) const;
@@ -215,6 +217,7 @@ private:
 
   bool m_hasMouse = false;
   bool m_keySeen = false;
+  bool m_touchedSinceKeys = false; // a finger came down after the last key or mouse button
   Vec2 m_mousePos{0, 0};
   Vec2 m_mousePrev{0, 0};
   Vec2 m_mouseDelta{0, 0};

@@ -154,7 +154,25 @@ TEST(Hud, controlLabelsNameTheKeysAtAKeyboardAndTheButtonsOnATouchScreen) {
   hint->keyboardText = "Jump\nSpace";
   level.world.frame(0.05f);
   EXPECT_EQ(text->text, "Jump");
-  lp::Input::of(level.world)->pressKey("w");
+  lp::Input* input = lp::Input::of(level.world);
+  input->pressKey("w");
+  level.world.frame(0.05f);
+  EXPECT_EQ(text->text, "Jump\nSpace");
+  // A phone's on-screen keyboard sends keys while the name is typed; the next tap shows it is a phone.
+  input->touchDown(0, {100, 100});
+  level.world.frame(0.05f);
+  EXPECT_EQ(text->text, "Jump");
+  input->touchUp(0, {100, 100});
+  input->mouseMove({300, 200}); // a browser may follow a tap with a mouse move of its own
+  level.world.frame(0.05f);
+  EXPECT_EQ(text->text, "Jump");
+  input->mouseDown();
+  level.world.frame(0.05f);
+  EXPECT_EQ(text->text, "Jump\nSpace") << "a mouse click means a desk again";
+  input->mouseUp();
+  input->touchDown(1, {100, 100});
+  level.world.frame(0.05f);
+  input->pressKey("a");
   level.world.frame(0.05f);
   EXPECT_EQ(text->text, "Jump\nSpace");
 }
