@@ -558,12 +558,18 @@ private:
     };
     auto point = [&](size_t k) {
       double x = 0, y = 0;
-      if (!parseNumber(arg(k).text, x) || !parseNumber(arg(k + 1).text, y) || !std::isfinite(x) ||
-          !std::isfinite(y))
+      // Finite as read and as kept: a huge finite number would become an infinite float, which the file
+      // cannot hold, so a recording written from it would not read back.
+      bool ok = parseNumber(arg(k).text, x) && parseNumber(arg(k + 1).text, y) && std::isfinite(x) &&
+                std::isfinite(y);
+      if (ok) {
+        e.position = {fromReference(x, m_screen.x, Recording::kReferenceScreen.x),
+                      fromReference(y, m_screen.y, Recording::kReferenceScreen.y)};
+        ok = std::isfinite(e.position.x) && std::isfinite(e.position.y);
+      }
+      if (!ok)
         return fail(std::string("a position for ") + std::string(s->word),
                     "\"" + arg(k).text + " " + arg(k + 1).text + "\"");
-      e.position = {fromReference(x, m_screen.x, Recording::kReferenceScreen.x),
-                    fromReference(y, m_screen.y, Recording::kReferenceScreen.y)};
       return true;
     };
     auto whole = [&](size_t k) {

@@ -130,6 +130,9 @@ TEST(Recording, aDamagedOrCutOffRecordingIsRefusedWithItsLine) {
       {"unknown event", head + "@0.02 tuch-down 0 1 2\n", 6, "\"tuch-down\""},
       {"event missing a value", head + "@0.02 idle 2\ntouch-down 0 1\n", 7, "touch-down ID X Y"},
       {"a number spoilt", head + "@0.02 touch-move 0 1x 2\n", 6, "a position"},
+      // Finite as written, but past what a float holds: it would be kept as infinite and written as "inf".
+      {"a position past a float", head + "@0.02 touch-up 0 9" + std::string(60, '4') + " 540\n", 6,
+       "a position"},
       {"a dangling separator", head + "@0.02 key-down \"a\";\n", 6, "after \";\""},
       {"a negative frame time", head + "@-1 idle 2\n", 6, "from 0 to 10"},
       {"digest at the wrong frame", head + "@0.02 idle 5\ndigest 4 0000000000000001\n", 7, "names frame 4"},
