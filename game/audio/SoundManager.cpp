@@ -87,10 +87,18 @@ void SoundManager::applyStartVolumes() {
 }
 
 void SoundManager::GlobalVolumeChanged() {
-  if (!globalVolSlider) return;
-  const float v = globalVolSlider->value();
-  lp::installAudio(world()).setMasterVolume(v);
-  world().prefs().setFloat(kGlobalVolume, v);
+  if (globalVolSlider) setGlobalVolume(world(), globalVolSlider->value());
+}
+
+void SoundManager::setGlobalVolume(lp::World& world, float v) {
+  lp::installAudio(world).setMasterVolume(v);
+  world.prefs().setFloat(kGlobalVolume, v);
+  if (SoundManager* live = SoundManager::live(world))
+    if (live->globalVolSlider) live->globalVolSlider->setValueWithoutNotify(v);
+}
+
+float SoundManager::globalVolume(lp::World& world) {
+  return world.prefs().getFloat(kGlobalVolume, kDefaultVolume);
 }
 
 void SoundManager::GlobalMusicVolumeChanged() {

@@ -30,6 +30,11 @@ public:
   void GlobalVolumeChanged();
   void GlobalMusicVolumeChanged();
   void GlobalSoundVolumeChanged();
+  /// Sets the master volume the player hears and stores it, as the settings panel's slider does, and moves
+  /// that slider along when the sound manager lives (an in-level volume card sets the same volume).
+  static void setGlobalVolume(lp::World& world, float v);
+  /// The master volume as stored (its default while none is).
+  [[nodiscard]] static float globalVolume(lp::World& world);
   /// Slides the panel out; the volumes were stored as the sliders moved.
   void saveAudioSetting();
 

@@ -7,6 +7,7 @@
 #include "platform/services/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace game {
 
@@ -29,28 +30,37 @@ void UIClickSound::PlayUIsound() {
 void volumepopup::describe(lp::TypeBuilder<volumepopup>& t) {
   t.field("gm", &volumepopup::gm)
       .field("volumeset", &volumepopup::volumeset)
+      .field("volume", &volumepopup::volume)
       .op("showvolume", &volumepopup::showvolume)
-      .op("savevolume", &volumepopup::savevolume);
+      .op("savevolume", &volumepopup::savevolume)
+      .op("volumeChanged", &volumepopup::volumeChanged);
+}
+
+HUD_PopupManager* volumepopup::hud() {
+  if (!present(*this, gm, "gm")) return nullptr;
+  auto* h = gm->get<HUD_PopupManager>();
+  if (!h) designerError(*this, "gm carries no HUD_PopupManager");
+  return h;
 }
 
 void volumepopup::showvolume() {
-  if (present(*this, gm, "gm")) {
-    if (auto* hud = gm->get<HUD_PopupManager>())
-      hud->onhideControl();
-    else
-      designerError(*this, "gm carries no HUD_PopupManager");
+  if (HUD_PopupManager* h = hud()) {
+    m_tookControls = h->controlsShown();
+    if (m_tookControls) h->onhideControl();
   }
+  // The panel shows what the player hears now, which the settings panel may have changed since.
+  if (volume) volume->setValueWithoutNotify(SoundManager::globalVolume(world()));
   if (present(*this, volumeset, "volumeset")) volumeset->setActive(true);
 }
 
 void volumepopup::savevolume() {
-  if (present(*this, gm, "gm")) {
-    if (auto* hud = gm->get<HUD_PopupManager>())
-      hud->onshowcontrol();
-    else
-      designerError(*this, "gm carries no HUD_PopupManager");
-  }
+  if (HUD_PopupManager* h = hud(); h && m_tookControls) h->onshowcontrol();
+  m_tookControls = false;
   if (present(*this, volumeset, "volumeset")) volumeset->setActive(false);
+}
+
+void volumepopup::volumeChanged() {
+  if (volume) SoundManager::setGlobalVolume(world(), volume->value());
 }
 
 void Equalizer::describe(lp::TypeBuilder<Equalizer>& t) { t.op("EqSetting", &Equalizer::EqSetting); }

@@ -142,6 +142,14 @@ bool HUD_PopupManager::controlsHeld() const {
                      [](const lp::Ref<lp::SceneObject>& h) { return h && h->activeInHierarchy(); });
 }
 
+bool HUD_PopupManager::controlsShown() const {
+  if (controlsHeld()) return false;
+  const auto up = [](const auto& canvas) {
+    return canvas && canvas->enabled() && canvas->object().activeInHierarchy();
+  };
+  return up(PlayerControls) || up(VehicleCanvas);
+}
+
 void HUD_PopupManager::onShowHUD() {
   // A script that ends later than the level (a cutscene's full time after an early win) must not bring
   // the HUD back over the success or failure popup.

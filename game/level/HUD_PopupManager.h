@@ -74,6 +74,8 @@ public:
   void holdControls(lp::SceneObject& panel);
   void releaseControls(lp::SceneObject& panel);
   [[nodiscard]] bool controlsHeld() const;
+  /// True while the player's controls (on foot or in the car) are on screen and no panel holds them.
+  [[nodiscard]] bool controlsShown() const;
   /// Shows `Message` and hides it after `time` seconds of scaled time; each call schedules its own hide.
   void ShowMessage(std::string Message, float time);
   /// Only changes the text; whether the line shows is left as it is.

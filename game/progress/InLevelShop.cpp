@@ -43,33 +43,53 @@ void charactercanvon::describe(lp::TypeBuilder<charactercanvon>& t) {
       .op("slectbtnfn", &charactercanvon::slectbtnfn);
 }
 
-void charactercanvon::setActive(const lp::Ref<lp::SceneObject>& obj, const char* field, bool active) {
-  if (present(*this, obj, field)) obj->setActive(active);
+void charactercanvon::hide(const lp::Ref<lp::SceneObject>& obj, const char* field) {
+  if (!present(*this, obj, field)) return;
+  m_hidden.push_back({obj, obj->activeSelf()});
+  obj->setActive(false);
+}
+
+void charactercanvon::lateUpdate() {
+  // Closed some other way than the select button (the shop's own close button): give the HUD back too.
+  if (m_open && panel && !panel->activeInHierarchy()) slectbtnfn();
+  if (m_open || !myshopbtn || !pausebtn) return;
+  // The pause button is what the HUD puts away with the controls (a close-up, a cutscene); a panel that
+  // holds the controls keeps them away even if something asks for them back.
+  const HUD_PopupManager* hud = HUD_PopupManager::Instance.get();
+  const bool show = pausebtn->activeSelf() && !(hud && hud->controlsHeld());
+  if (myshopbtn->activeSelf() != show) myshopbtn->setActive(show);
 }
 
 void charactercanvon::shopbtn() {
-  setActive(coinimage, "coinimage", false);
-  setActive(myshopbtn, "myshopbtn", false);
-  setActive(timee, "timee", false);
-  setActive(taskk, "taskk", false);
-  setActive(pausebtn, "pausebtn", false);
-  if (present(*this, HUD_PopupManager::Instance, "HUD_PopupManager.Instance"))
-    HUD_PopupManager::Instance->onhideControl();
-  setActive(panel, "panel", true);
-  setActive(popoupcanv, "popoupcanv", false);
+  if (m_open) return;
+  m_open = true;
+  m_hidden.clear();
+  HUD_PopupManager* hud = HUD_PopupManager::Instance.get();
+  m_controlsWereUp = pausebtn && pausebtn->activeSelf() && !(hud && hud->controlsHeld());
+  hide(coinimage, "coinimage");
+  hide(myshopbtn, "myshopbtn");
+  hide(timee, "timee");
+  hide(taskk, "taskk");
+  hide(pausebtn, "pausebtn");
+  // A panel holding the controls has them away already, and hiding again would drop the show it put off.
+  if (present(*this, HUD_PopupManager::Instance, "HUD_PopupManager.Instance") && !hud->controlsHeld())
+    hud->onhideControl();
+  if (present(*this, panel, "panel")) panel->setActive(true);
+  hide(popoupcanv, "popoupcanv");
+  m_timeScale = world().time().timeScale;
   world().time().timeScale = 0;
 }
 
 void charactercanvon::slectbtnfn() {
-  setActive(coinimage, "coinimage", true);
-  setActive(myshopbtn, "myshopbtn", true);
-  setActive(taskk, "taskk", true);
-  setActive(pausebtn, "pausebtn", true);
-  if (present(*this, HUD_PopupManager::Instance, "HUD_PopupManager.Instance"))
-    HUD_PopupManager::Instance->onshowcontrol();
-  setActive(panel, "panel", false);
-  setActive(popoupcanv, "popoupcanv", true);
-  world().time().timeScale = 1;
+  if (!m_open) return;
+  m_open = false;
+  if (panel) panel->setActive(false);
+  // Back in the opposite order, so an object named by two fields ends as it began.
+  for (auto it = m_hidden.rbegin(); it != m_hidden.rend(); ++it)
+    if (it->obj) it->obj->setActive(it->wasActive);
+  m_hidden.clear();
+  if (m_controlsWereUp && HUD_PopupManager::Instance) HUD_PopupManager::Instance->onshowcontrol();
+  world().time().timeScale = m_timeScale;
 }
 
 void playerchanger::describe(lp::TypeBuilder<playerchanger>& t) {

@@ -27,12 +27,16 @@ public:
   void btnexit();
 };
 
-/// The in-level shop button: the game stays paused (time scale 0) while the shop is open.
+/// The in-level shop button: the game stays paused (time scale 0) while the shop is open. Closing the shop
+/// gives back exactly what opening it put away. While the shop is closed the button shows only when the
+/// pause button does and no panel holds the controls, so it is away during close-ups and tap bars; it
+/// therefore lives on an object that stays active, not on the button it switches. A shop closed by its own
+/// close button, not the select button, gives the HUD back all the same.
 class charactercanvon : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> panel;      ///< the shop
   lp::Ref<lp::SceneObject> popoupcanv; ///< the popup canvas
-  lp::Ref<lp::SceneObject> timee;      ///< the timer display; stays hidden after the shop closes
+  lp::Ref<lp::SceneObject> timee;      ///< the timer display
   lp::Ref<lp::SceneObject> pausebtn;
   lp::Ref<lp::SceneObject> taskk;
   lp::Ref<lp::SceneObject> myshopbtn;
@@ -40,11 +44,24 @@ public:
 
   static void describe(lp::TypeBuilder<charactercanvon>& t);
 
+  void lateUpdate() override;
+
   void shopbtn();
   void slectbtnfn();
 
+  [[nodiscard]] bool shopOpen() const { return m_open; }
+
 private:
-  void setActive(const lp::Ref<lp::SceneObject>& obj, const char* field, bool active);
+  struct Hidden {
+    lp::Ref<lp::SceneObject> obj;
+    bool wasActive = false;
+  };
+  std::vector<Hidden> m_hidden; ///< what the open shop put away, as it was
+  bool m_open = false;
+  bool m_controlsWereUp = false;
+  float m_timeScale = 1;
+
+  void hide(const lp::Ref<lp::SceneObject>& obj, const char* field);
 };
 
 /// Points the minimap at the road car when the player gets in, and back at the player when they get out.

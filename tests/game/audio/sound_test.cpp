@@ -206,13 +206,23 @@ TEST(Sound, clickButtonsPlayThroughTheSoundManagerOrStaySilent) {
   EXPECT_EQ(level.played("uiclick"), 0u);
 }
 
-TEST(Sound, inLevelVolumePanelTakesTheControlsAwayWhileOpen) {
-  LevelScene level;
+namespace {
+
+/// An in-level volume panel, closed, on a level that plays.
+game::volumepopup* volumePanel(LevelScene& level) {
   level.startPlay();
-  lp::SceneObject* panel = uiObject(level.world, "VolumePanel", &level.hud->object(), false);
   auto* popup = level.world.createObject("VolumeButton")->addBehaviour<game::volumepopup>();
   popup->gm = &level.hud->object();
-  popup->volumeset = panel;
+  popup->volumeset = uiObject(level.world, "VolumePanel", &level.hud->object(), false);
+  return popup;
+}
+
+} // namespace
+
+TEST(Sound, inLevelVolumePanelTakesTheControlsAwayWhileOpen) {
+  LevelScene level;
+  game::volumepopup* popup = volumePanel(level);
+  lp::SceneObject* panel = popup->volumeset.get();
   popup->showvolume();
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_FALSE(LevelScene::active(level.hud->PauseButton));
@@ -220,6 +230,61 @@ TEST(Sound, inLevelVolumePanelTakesTheControlsAwayWhileOpen) {
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(LevelScene::active(level.hud->PauseButton));
   EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
+}
+
+TEST(Sound, inLevelVolumeSliderSetsWhatIsHeardAndSavesItLikeTheSettingsPanel) {
+  Menu menu;
+  lp::World& w = *menu.world;
+  w.prefs().setFloat("GlobalVolume", 0.7f);
+  lp::SceneObject* card = uiObject(w, "VolumeCard", nullptr, false);
+  auto* slider = widget<lp::Slider>(w, "Slider", card);
+  slider->setValueWithoutNotify(0.1f);
+  auto* popup = w.createObject("Volume")->addBehaviour<game::volumepopup>();
+  popup->gm = w.createObject("NoHud"); // the menu has no HUD: only the panel and the volume matter here
+  popup->volumeset = card;
+  popup->volume = slider;
+  slider->onValueChanged.add(*popup, "volumeChanged");
+
+  popup->showvolume();
+  EXPECT_FLOAT_EQ(slider->value(), 0.7f) << "the card opens on the stored volume";
+  slider->setValue(0.2f);
+  EXPECT_FLOAT_EQ(menu.audio().masterVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(w.prefs().getFloat("GlobalVolume"), 0.2f);
+  EXPECT_FLOAT_EQ(menu.manager()->globalVolSlider->value(), 0.2f) << "the settings panel shows it too";
+  EXPECT_FLOAT_EQ(w.prefs().getFloat("GlobalMusicVolume"), 0.5f) << "only the master volume moves";
+
+  // And the other way: the settings panel moved meanwhile, the card opens on its value.
+  menu.manager()->globalVolSlider->setValue(0.9f);
+  popup->savevolume();
+  popup->showvolume();
+  EXPECT_FLOAT_EQ(slider->value(), 0.9f);
+
+  // A level started on its own, without the sound manager, still hears and keeps the change.
+  LevelScene level;
+  auto* alone = level.world.createObject("Volume")->addBehaviour<game::volumepopup>();
+  alone->gm = &level.hud->object();
+  alone->volumeset = uiObject(level.world, "Card", &level.hud->object(), false);
+  alone->volume = widget<lp::Slider>(level.world, "Slider", alone->volumeset.get());
+  alone->volume->onValueChanged.add(*alone, "volumeChanged");
+  alone->showvolume();
+  alone->volume->setValue(0.3f);
+  EXPECT_FLOAT_EQ(lp::installAudio(level.world).masterVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(level.world.prefs().getFloat("GlobalVolume"), 0.3f);
+}
+
+TEST(Sound, volumePanelOpenedFromThePausePopupLeavesTheControlsAwayUntilResume) {
+  LevelScene level;
+  game::volumepopup* popup = volumePanel(level);
+  lp::SceneObject* panel = popup->volumeset.get();
+  level.gm->OnPause();
+  ASSERT_FALSE(level.hud->controlsShown());
+  popup->showvolume();
+  popup->savevolume();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(level.hud->controlsShown()) << "closing the card must not bring the controls up under the pause";
+  level.gm->OnResume();
+  EXPECT_TRUE(level.hud->controlsShown());
+  EXPECT_TRUE(LevelScene::active(level.hud->PauseButton));
 }
 
 TEST(Sound, cutsceneMusicTurnsTheSourceAlmostSilent) {

@@ -3,6 +3,7 @@
 #include "LevelTestKit.h"
 
 #include "platform/data/SceneFile.h"
+#include "platform/ui/Slider.h"
 
 using namespace leveltest;
 
@@ -22,6 +23,39 @@ void prepare(lp::World& world, int level) {
   lp::installSceneFiles(world);
   world.prefs().setInt("key", level);
   world.prefs().setInt("openlevel", level);
+}
+
+/// Gives the shipped HUD at `root` a level of one objective, to reach the gym.
+game::LevelManager* addLevel(lp::World& world, lp::SceneObject& root) {
+  auto* gm = root.get<game::GameManager>();
+  auto* hud = root.get<game::HUD_PopupManager>();
+  lp::SceneObject* lmObj = world.createObject("LevelManager");
+  lmObj->setTag("LevelManager");
+  auto* om = lmObj->addBehaviour<game::ObjectiveManager>();
+  om->objectives = {{"reach", "Reach the gym", 90, false}};
+  auto* lm = lmObj->addBehaviour<game::LevelManager>();
+  lm->gameManager = gm;
+  lm->objectiveManager = om;
+  lm->hudPopupManager = hud;
+  lm->AudioManager = gm->AudioManager;
+  lm->LevelDescription = "Walk to the gym.";
+  lm->LDTime = 1;
+  lm->PlayerCamera = world.createObject("PlayerCamera");
+  return lm;
+}
+
+/// The shipped HUD with that level, played up to its first playing frame; nullptr when it would not start.
+lp::SceneObject* playingHud(lp::World& world) {
+  prepare(world, 4);
+  lp::SceneObject* root = world.instantiate("level_hud");
+  if (!root) return nullptr;
+  addLevel(world, *root);
+  auto* hud = root->get<game::HUD_PopupManager>();
+  for (int i = 0; i < 50 && !LevelScene::active(hud->StartOKButton); ++i) world.frame(0.05f);
+  if (!LevelScene::active(hud->StartOKButton)) return nullptr;
+  hud->StartOKButton->press();
+  world.frame(0.05f);
+  return root;
 }
 
 } // namespace
@@ -74,18 +108,7 @@ TEST(HudTemplate, aLevelOnTheShippedHudStartsPausesAndWins) {
   for (const auto& [field, set] : wired) EXPECT_TRUE(set) << field << " is wired";
   for (const auto& star : {gm->star1, gm->star2, gm->star3}) EXPECT_FALSE(LevelScene::active(star));
 
-  lp::SceneObject* lmObj = world.createObject("LevelManager");
-  lmObj->setTag("LevelManager");
-  auto* om = lmObj->addBehaviour<game::ObjectiveManager>();
-  om->objectives = {{"reach", "Reach the gym", 90, false}};
-  auto* lm = lmObj->addBehaviour<game::LevelManager>();
-  lm->gameManager = gm;
-  lm->objectiveManager = om;
-  lm->hudPopupManager = hud;
-  lm->AudioManager = gm->AudioManager;
-  lm->LevelDescription = "Walk to the gym.";
-  lm->LDTime = 1;
-  lm->PlayerCamera = world.createObject("PlayerCamera");
+  game::LevelManager* lm = addLevel(world, *root);
 
   auto run = [&](float seconds) {
     for (int i = 0; i < int(std::lround(seconds / 0.05f)); ++i) world.frame(0.05f);
@@ -136,4 +159,91 @@ TEST(HudTemplate, theSuccessPopupShowsTheNewScoreFromTheFrameItOpens) {
   ASSERT_TRUE(LevelScene::active(hud->LevelUpPopup));
   EXPECT_EQ(amount->get<lp::Text>()->text, "40") << "the popup never shows the score before the win";
   EXPECT_EQ(world.prefs().getInt("scoreAmount"), 40);
+}
+
+TEST(HudTemplate, theShopButtonIsUpOnlyWithTheControlsAndClosingTheShopGivesTheHudBack) {
+  lp::World world;
+  lp::SceneObject* root = playingHud(world);
+  ASSERT_TRUE(root);
+  auto* hud = root->get<game::HUD_PopupManager>();
+  lp::SceneObject* shopButton = root->findChild("HUD/ShopButton");
+  lp::SceneObject* timer = root->findChild("HUD/TimerPanel");
+  lp::SceneObject* shop = root->findChild("ShopCanvas/DressShop");
+  ASSERT_TRUE(hud && shopButton && timer && shop);
+  auto step = [&] { world.frame(0.05f); };
+  ASSERT_TRUE(hud->controlsShown());
+  ASSERT_TRUE(shopButton->activeInHierarchy());
+
+  // A close-up or a cutscene puts the controls away, and the Shop button with them.
+  hud->onhideControl();
+  step();
+  EXPECT_FALSE(shopButton->activeSelf());
+  hud->onshowcontrol();
+  step();
+  EXPECT_TRUE(shopButton->activeSelf());
+
+  // A panel that holds the controls (a tap bar, a quiz) keeps the button away even if a show is asked for.
+  lp::SceneObject* panel = world.createObject("TapBar");
+  hud->holdControls(*panel);
+  hud->onshowcontrol();
+  step();
+  EXPECT_FALSE(shopButton->activeSelf());
+  hud->releaseControls(*panel);
+  step();
+  EXPECT_TRUE(shopButton->activeSelf());
+
+  shopButton->get<lp::Button>()->press();
+  step();
+  EXPECT_TRUE(shop->activeInHierarchy());
+  EXPECT_EQ(world.time().timeScale, 0.0f);
+  EXPECT_FALSE(hud->PauseButton->object().activeSelf());
+  EXPECT_FALSE(hud->controlss->activeInHierarchy());
+  EXPECT_FALSE(timer->activeSelf());
+
+  root->findChild("ShopCanvas/DressShop/Select")->get<lp::Button>()->press();
+  step();
+  EXPECT_FALSE(shop->activeInHierarchy());
+  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_TRUE(timer->activeSelf()) << "the countdown comes back with the rest of the HUD";
+  EXPECT_TRUE(hud->PauseButton->object().activeSelf());
+  EXPECT_TRUE(hud->controlss->activeInHierarchy());
+  EXPECT_TRUE(shopButton->activeSelf());
+
+  // Its close button leaves without choosing, and gives back the same.
+  shopButton->get<lp::Button>()->press();
+  step();
+  ASSERT_TRUE(shop->activeInHierarchy());
+  root->findChild("ShopCanvas/DressShop/Close")->get<lp::Button>()->press();
+  step();
+  EXPECT_FALSE(shop->activeInHierarchy());
+  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_TRUE(timer->activeSelf());
+  EXPECT_TRUE(hud->controlss->activeInHierarchy());
+  EXPECT_TRUE(shopButton->activeSelf());
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the shipped HUD";
+}
+
+TEST(HudTemplate, thePausePopupsVolumeCardSetsTheVolumeAndLeavesThePauseAsItWas) {
+  lp::World world;
+  lp::SceneObject* root = playingHud(world);
+  ASSERT_TRUE(root);
+  auto* gm = root->get<game::GameManager>();
+  auto* hud = root->get<game::HUD_PopupManager>();
+  lp::SceneObject* card = root->findChild("PopCanvas/PausePopup/VolumeCard");
+  ASSERT_TRUE(gm && hud && card);
+  gm->OnPause();
+  buttonAt(*hud->PausePopup, "Panel/Volume")->press();
+  EXPECT_TRUE(card->activeInHierarchy());
+  auto* slider = card->findChild("Panel/Slider")->get<lp::Slider>();
+  EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "a first run hears half volume";
+  slider->setValue(0.8f);
+  EXPECT_FLOAT_EQ(lp::installAudio(world).masterVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(world.prefs().getFloat("GlobalVolume"), 0.8f);
+  buttonAt(*card, "Panel/Done")->press();
+  EXPECT_FALSE(card->activeInHierarchy());
+  EXPECT_TRUE(LevelScene::active(hud->PausePopup));
+  EXPECT_FALSE(hud->controlsShown());
+  buttonAt(*hud->PausePopup, "Panel/Resume")->press();
+  EXPECT_TRUE(hud->controlsShown());
+  EXPECT_FALSE(lp::Log::containsSince(0, "is not set")) << "no designer error in the shipped HUD";
 }

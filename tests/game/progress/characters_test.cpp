@@ -242,36 +242,49 @@ TEST_F(Characters, costumeDressesOnlyTheMainCharacters) {
   }
 }
 
-TEST_F(Characters, inLevelShopPausesTheGameAndKeepsTheTimerHiddenAfterwards) {
-  lp::SceneObject* hud = world->createObject("HUD");
-  auto* shop = hud->addBehaviour<game::charactercanvon>();
-  auto make = [&](const char* name) {
-    lp::SceneObject* o = world->createObject(name, hud);
-    return lp::Ref<lp::SceneObject>(o);
-  };
-  shop->panel = make("Panel");
-  shop->panel->setActive(false);
-  shop->popoupcanv = make("PopupCanvas");
-  shop->timee = make("Timer");
-  shop->pausebtn = make("Pause");
-  shop->taskk = make("Task");
-  shop->myshopbtn = make("ShopButton");
-  shop->coinimage = make("Coins");
-  frames(1);
+TEST_F(Characters, inLevelShopHoldsTheGameStillAndClosingGivesBackExactlyWhatItHid) {
+  // Each case: whether the countdown is up (a timed level or not) and the time scale before the shop.
+  const struct {
+    bool timerUp;
+    float timeScale;
+  } cases[] = {{true, 1.0f}, {false, 1.0f}, {true, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "timer up " << c.timerUp << ", time scale " << c.timeScale);
+    lp::SceneObject* hud = world->createObject("HUD");
+    auto* shop = hud->addBehaviour<game::charactercanvon>();
+    auto make = [&](const char* name) { return lp::Ref<lp::SceneObject>(world->createObject(name, hud)); };
+    shop->panel = make("Panel");
+    shop->panel->setActive(false);
+    shop->popoupcanv = make("PopupCanvas");
+    shop->timee = make("Timer");
+    shop->timee->setActive(c.timerUp);
+    shop->pausebtn = make("Pause");
+    shop->taskk = make("Task");
+    shop->myshopbtn = make("ShopButton");
+    shop->coinimage = make("Coins");
+    world->time().timeScale = c.timeScale;
+    frames(1);
 
-  shop->shopbtn();
-  EXPECT_EQ(world->time().timeScale, 0.0f);
-  EXPECT_TRUE(shop->panel->activeSelf());
-  for (auto* o :
-       {&shop->timee, &shop->pausebtn, &shop->taskk, &shop->myshopbtn, &shop->coinimage, &shop->popoupcanv})
-    EXPECT_FALSE((*o)->activeSelf()) << (*o)->name();
+    shop->shopbtn();
+    EXPECT_EQ(world->time().timeScale, 0.0f);
+    EXPECT_TRUE(shop->panel->activeSelf());
+    for (auto* o :
+         {&shop->timee, &shop->pausebtn, &shop->taskk, &shop->myshopbtn, &shop->coinimage, &shop->popoupcanv})
+      EXPECT_FALSE((*o)->activeSelf()) << (*o)->name();
+    frames(3); // the open shop keeps its button away
+    EXPECT_FALSE(shop->myshopbtn->activeSelf());
+    shop->shopbtn(); // a second press while open must not take the hidden state as the state to restore
 
-  shop->slectbtnfn();
-  EXPECT_EQ(world->time().timeScale, 1.0f);
-  EXPECT_FALSE(shop->panel->activeSelf());
-  EXPECT_FALSE(shop->timee->activeSelf());
-  for (auto* o : {&shop->pausebtn, &shop->taskk, &shop->myshopbtn, &shop->coinimage, &shop->popoupcanv})
-    EXPECT_TRUE((*o)->activeSelf()) << (*o)->name();
+    shop->slectbtnfn();
+    EXPECT_EQ(world->time().timeScale, c.timeScale);
+    EXPECT_FALSE(shop->panel->activeSelf());
+    EXPECT_EQ(shop->timee->activeSelf(), c.timerUp) << "the countdown is back as it was";
+    for (auto* o : {&shop->pausebtn, &shop->taskk, &shop->myshopbtn, &shop->coinimage, &shop->popoupcanv})
+      EXPECT_TRUE((*o)->activeSelf()) << (*o)->name();
+    hud->destroy();
+    world->time().timeScale = 1;
+    frames(1);
+  }
 }
 
 TEST_F(Characters, minimapFollowsTheCarWhileDrivingAndThePlayerOnFoot) {

@@ -37,13 +37,12 @@ const std::set<std::string> kNotPlacedYet = {
     "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
     "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
-    "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
+    "changeenv", "characterselection", "characterselectpoint",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
-    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
+    "dragrotate", "dressmesseage", "errorshow", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
     "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
-    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
-    "volumepopup"};
+    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff"};
 
 } // namespace
 
