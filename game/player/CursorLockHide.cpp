@@ -1,5 +1,6 @@
 #include "game/player/CursorLockHide.h"
 
+#include "game/level/HUD_PopupManager.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchInput.h"
 
@@ -9,12 +10,21 @@ LP_REGISTER(CursorLockHide);
 
 void CursorLockHide::describe(lp::TypeBuilder<CursorLockHide>&) {}
 
-void CursorLockHide::start() {
-  if (lp::TouchInput* input = lp::TouchInput::of(world())) input->setPointerHidden(true);
+void CursorLockHide::hold(bool on) {
+  if (lp::TouchInput* input = lp::TouchInput::of(world())) {
+    input->setPointerHidden(on);
+    input->setPointerLocked(on);
+  }
 }
 
+void CursorLockHide::start() { hold(true); }
+
 void CursorLockHide::update() {
-  if (lp::TouchInput* input = lp::TouchInput::of(world())) input->setPointerLocked(true);
+  // Without a HUD (a scene of its own) there is nothing to point at, so the pointer stays held.
+  const HUD_PopupManager* hud = HUD_PopupManager::Instance.get();
+  hold(!hud || hud->controlsShown());
 }
+
+void CursorLockHide::onDisable() { hold(false); }
 
 } // namespace game

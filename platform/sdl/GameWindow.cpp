@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchInput.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sdl/SdlImageSource.h"
 #include "platform/sdl/SdlMixer.h"
@@ -171,6 +172,7 @@ void GameWindow::setPaused(int reason, bool on) {
   bool was = paused();
   m_pauseReasons = on ? (m_pauseReasons | reason) : (m_pauseReasons & ~reason);
   if (was == paused()) return;
+  applyPointerLock();
   if (m_mixer) m_mixer->pauseOutput(paused());
   // The clock restarts from now, so the frame after a pause is not one huge step.
   m_lastCounter = SDL_GetPerformanceCounter();
@@ -191,6 +193,38 @@ void GameWindow::focusChanged(bool focused) {
     m_world.prefs().flush();
   }
   setPaused(kUnfocused, !focused && m_config.pauseOnFocusLoss);
+  m_pointerLock.setFocused(focused);
+  applyPointerLock();
+}
+
+void GameWindow::applyPointerLock() {
+#ifdef __EMSCRIPTEN__
+  // A page takes the pointer only on a click and gives it back on its own Escape, out of our sight: the
+  // browser build keeps the pointer free.
+  const TouchInput* touch = nullptr;
+#else
+  // A replay's pointer is the recording's; the player's own stays free.
+  const TouchInput* touch = m_config.feedInput ? TouchInput::of(m_world) : nullptr;
+#endif
+  m_pointerLock.request(touch && touch->pointerLocked(), touch && touch->pointerHidden());
+  m_pointerLock.setPaused(paused());
+  const bool lock = m_pointerLock.locked();
+  if (!lock) m_lockRefused = false;
+  if (lock != m_relativeMouse && !(lock && m_lockRefused)) {
+    if (SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE) == 0) {
+      m_relativeMouse = lock;
+    } else if (lock) {
+      // Asked once per request: the pointer then stays free and the look pad turns the view.
+      m_lockRefused = true;
+      logWarning(std::string("the window cannot hold the pointer: ") + SDL_GetError());
+    }
+  }
+  // A pointer the system would not hold stays in sight.
+  const bool hide = m_relativeMouse || (m_pointerLock.hidden() && !lock);
+  if (hide != m_cursorHidden) {
+    m_cursorHidden = hide;
+    SDL_ShowCursor(m_cursorHidden ? SDL_DISABLE : SDL_ENABLE);
+  }
 }
 
 void GameWindow::handleEvents() {
@@ -266,6 +300,11 @@ void GameWindow::handleEvent(const void* raw) {
       if (down && !e.key.repeat) m_window->toggleFullscreen();
       break;
     }
+    // While the game asks for the pointer, Escape lets go of it and takes it back.
+    if (down && k == SDLK_ESCAPE && m_pointerLock.escape()) {
+      applyPointerLock();
+      break;
+    }
     if (!e.key.repeat || !down) m_input->key(keyName(k), down);
     break;
   }
@@ -273,19 +312,30 @@ void GameWindow::handleEvent(const void* raw) {
     m_input->text(e.text.text);
     break;
   case SDL_MOUSEMOTION:
-    if (e.motion.which != SDL_TOUCH_MOUSEID)
+    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+    if (m_relativeMouse) {
+      // Window points to game pixels, as the pointer's own position is mapped.
+      const Vec2 from = toScreen(0, 0);
+      const Vec2 to = toScreen(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      m_input->mouseLook(to - from);
+    } else {
       m_input->mouseMoved(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+    }
     break;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
     if (e.button.which == SDL_TOUCH_MOUSEID) break;
+
     int b = e.button.button == SDL_BUTTON_LEFT     ? 0
             : e.button.button == SDL_BUTTON_RIGHT  ? 1
             : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                    : -1;
-    if (b >= 0)
-      m_input->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
-                           toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+    // A held pointer sits in the centre of the window.
+    const glm::ivec2 centre = m_window->pointSize() / 2;
+    const Vec2 at = m_relativeMouse
+                        ? toScreen(static_cast<float>(centre.x), static_cast<float>(centre.y))
+                        : toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    if (b >= 0) m_input->mouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, at);
     break;
   }
   case SDL_MOUSEWHEEL: {
@@ -355,6 +405,7 @@ bool GameWindow::frame(const FrameHook& hook) {
   if (m_config.feedInput) m_input->beforeFrame();
   m_world.frame(dt);
   ++m_framesRun;
+  applyPointerLock();
 
   // A scene that has just arrived is drawn from its first started frame on; until then the window keeps
   // showing the last picture (when it has one).

@@ -4,9 +4,11 @@
 // animation callback); nothing here loops by itself.
 //
 // The world's clock stops while the window is minimised or hidden, and, unless turned off, while it has
-// lost the focus: no frames run and the sound holds. F11 (or Alt+Enter) toggles fullscreen.
+// lost the focus: no frames run and the sound holds. F11 (or Alt+Enter) toggles fullscreen. The pointer is
+// held (hidden, its movement turning the view) while the game asks for it and the player is in the game.
 
 #include "platform/render/Renderer.h"
+#include "platform/sdl/PointerLock.h"
 #include "platform/sdl/Window.h"
 
 #include <cstdint>
@@ -82,6 +84,8 @@ private:
   void handleEvent(const void* sdlEvent);
   void setPaused(int reason, bool on);
   void openControllers();
+  /// Gives the pointer to the game or back to the player, as the game asks and the window allows.
+  void applyPointerLock();
 
   World& m_world;
   GameWindowConfig m_config;
@@ -100,6 +104,10 @@ private:
   bool m_closed = false;
   bool m_drawnOnce = false;
   glm::ivec2 m_lastScreen{0, 0};
+  PointerLock m_pointerLock;
+  bool m_relativeMouse = false;
+  bool m_cursorHidden = false;
+  bool m_lockRefused = false; // the system would not hold the pointer for the current request
 };
 
 } // namespace lp

@@ -195,12 +195,19 @@ void WindowInput::padButton(PadButton button, bool down) {
   }
 }
 
+void WindowInput::mouseLook(Vec2 pixels) { m_look += pixels; }
+
 void WindowInput::beforeFrame() {
-  float x = m_axes[static_cast<size_t>(PadAxis::RightX)], y = m_axes[static_cast<size_t>(PadAxis::RightY)];
+  float x = m_axes[static_cast<size_t>(PadAxis::RightX)] * kLookSpeed;
+  float y = -m_axes[static_cast<size_t>(PadAxis::RightY)] * kLookSpeed;
+  // A held pointer turns the view by as much as the same movement dragged over the look pad.
+  x += m_look.x * Input::kMouseAxisScale;
+  y -= m_look.y * Input::kMouseAxisScale;
+  m_look = {0, 0};
   if (x == 0 && y == 0) return;
   if (TouchInput* touch = TouchInput::of(m_world)) {
-    touch->setAxisForFrame("Mouse X", x * kLookSpeed);
-    touch->setAxisForFrame("Mouse Y", -y * kLookSpeed);
+    touch->setAxisForFrame("Mouse X", x);
+    touch->setAxisForFrame("Mouse Y", y);
   }
 }
 
@@ -219,6 +226,7 @@ void WindowInput::releaseAll() {
   padAxis(PadAxis::LeftX, 0);
   padAxis(PadAxis::LeftY, 0);
   m_axes[static_cast<size_t>(PadAxis::RightX)] = m_axes[static_cast<size_t>(PadAxis::RightY)] = 0;
+  m_look = {0, 0};
 }
 
 } // namespace lp

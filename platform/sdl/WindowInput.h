@@ -53,6 +53,9 @@ public:
   /// Button 0 left, 1 right, 2 middle.
   void mouseButton(int button, bool down, Vec2 position);
   void wheel(Vec2 steps);
+  /// The mouse moved by `pixels` while the window holds the pointer (see PointerLock): the pointer stays
+  /// put and the movement turns the view ("Mouse X", "Mouse Y"), as dragging the look pad would.
+  void mouseLook(Vec2 pixels);
   void fingerDown(int64_t finger, Vec2 position);
   void fingerMoved(int64_t finger, Vec2 position);
   void fingerUp(int64_t finger, Vec2 position);
@@ -91,6 +94,7 @@ private:
   std::map<int, Vec2> m_lastTouch;  // touch id -> last position, for lifting on releaseAll
   std::set<std::string> m_keysDown;
   float m_axes[6] = {};
+  Vec2 m_look{0, 0}; // held-pointer movement since the last frame
   std::set<int> m_padKeysDown;
 };
 

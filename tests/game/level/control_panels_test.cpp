@@ -3,6 +3,8 @@
 #include "game/level/LevelTestKit.h"
 
 #include "game/level/ControlPanels.h"
+#include "game/player/CursorLockHide.h"
+#include "platform/input/TouchInput.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/VehicleSettings.h"
@@ -153,3 +155,37 @@ TEST(ControlPanels, theDrawOrderGoesToEveryMaterialWithAListAndToNoneWithout) {
 }
 
 } // namespace
+
+TEST(ControlPanels, thePointerIsHeldWhileThePlayerHasTheControlsAndLetGoForEverythingPlayedByPointing) {
+  LevelScene s;
+  lp::SceneObject* camera = s.world.createObject("PlayerCamera");
+  camera->addBehaviour<game::CursorLockHide>();
+  lp::TouchInput* touch = lp::TouchInput::of(s.world);
+  ASSERT_TRUE(touch);
+  s.world.frame(0.05f);
+  EXPECT_FALSE(touch->pointerLocked()) << "the level description is read and its OK pressed by pointing";
+  s.startPlay();
+  auto held = [&] {
+    s.world.frame(0.05f);
+    EXPECT_EQ(touch->pointerLocked(), touch->pointerHidden());
+    return touch->pointerLocked();
+  };
+  EXPECT_TRUE(held());
+
+  s.gm->OnPause();
+  EXPECT_FALSE(held()) << "the pause popup";
+  s.gm->OnResume();
+  EXPECT_TRUE(held());
+
+  lp::SceneObject* quiz = panel(s, "Quiz", false);
+  quiz->addBehaviour<game::HoldsControls>();
+  quiz->setActive(true);
+  EXPECT_FALSE(held()) << "a panel holding the controls";
+  s.hud->onshowcontrol(); // put off until the panel goes
+  EXPECT_FALSE(held());
+  quiz->setActive(false);
+  EXPECT_TRUE(held());
+
+  camera->setActive(false);
+  EXPECT_FALSE(held()) << "a camera switched off lets go for good";
+}

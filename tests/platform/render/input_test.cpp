@@ -7,10 +7,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/KeyboardPanel.h"
+#include "platform/sdl/PointerLock.h"
 #include "platform/sdl/WindowInput.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScreenKeyboard.h"
 #include "platform/ui/Ui.h"
+
+#include <functional>
 
 using namespace lp;
 using namespace lp::testing;
@@ -263,6 +266,67 @@ TEST(WindowLetterbox, windowPointsMapToScreenPixelsInsideTheBars) {
   p = w.toScreen({-20, -20}, &inside);
   EXPECT_FALSE(inside);
   EXPECT_EQ(p, Vec2(0, 0)); // clamped to the picture
+}
+
+TEST_F(WindowInputTest, aHeldPointerTurnsTheViewLikeTheLookPadAndOnlyForTheFrameItMoved) {
+  // Two movements in one frame add up; the pointer itself does not move.
+  in.mouseMoved({640, 360});
+  frame();
+  in.mouseLook({30, -10});
+  in.mouseLook({10, 0});
+  in.beforeFrame();
+  frame();
+  EXPECT_FLOAT_EQ(touch->getAxisRaw("Mouse X"), 40 * Input::kMouseAxisScale);
+  EXPECT_FLOAT_EQ(touch->getAxisRaw("Mouse Y"), 10 * Input::kMouseAxisScale) << "up the screen looks up";
+  EXPECT_EQ(input->realMousePosition(), Vec2(640, 360));
+  in.beforeFrame();
+  frame();
+  EXPECT_FLOAT_EQ(touch->getAxisRaw("Mouse X"), 0.0f);
+
+  // Movement heard before the focus went is not turned into a look after it.
+  in.mouseLook({50, 0});
+  in.releaseAll();
+  in.beforeFrame();
+  frame();
+  EXPECT_FLOAT_EQ(touch->getAxisRaw("Mouse X"), 0.0f);
+}
+
+TEST(PointerLock, heldOnlyWhileTheGameAsksAndThePlayerIsInTheGame) {
+  // Each step changes one thing; `held` is whether the pointer is then locked and hidden.
+  struct Step {
+    const char* what;
+    std::function<void(PointerLock&)> act;
+    bool held;
+  };
+  const Step steps[] = {
+      {"nothing asked", [](PointerLock&) {}, false},
+      {"the game asks", [](PointerLock& p) { p.request(true, true); }, true},
+      {"the window loses the focus", [](PointerLock& p) { p.setFocused(false); }, false},
+      {"Escape while away does nothing", [](PointerLock& p) { EXPECT_FALSE(p.escape()); }, false},
+      {"the focus comes back", [](PointerLock& p) { p.setFocused(true); }, true},
+      {"the window pauses", [](PointerLock& p) { p.setPaused(true); }, false},
+      {"it runs again", [](PointerLock& p) { p.setPaused(false); }, true},
+      {"Escape lets go", [](PointerLock& p) { EXPECT_TRUE(p.escape()); }, false},
+      {"asking on does not take it", [](PointerLock& p) { p.request(true, true); }, false},
+      {"Escape again takes it", [](PointerLock& p) { EXPECT_TRUE(p.escape()); }, true},
+      {"Escape lets go once more", [](PointerLock& p) { EXPECT_TRUE(p.escape()); }, false},
+      {"the game stops asking (a popup)", [](PointerLock& p) { p.request(false, false); }, false},
+      {"Escape is then the game's", [](PointerLock& p) { EXPECT_FALSE(p.escape()); }, false},
+      {"asked again, it holds at once", [](PointerLock& p) { p.request(true, true); }, true},
+  };
+  PointerLock lock;
+  for (const Step& s : steps) {
+    s.act(lock);
+    EXPECT_EQ(lock.locked(), s.held) << s.what;
+    EXPECT_EQ(lock.hidden(), s.held) << s.what;
+  }
+  // Hidden without being locked, and shown again when the focus goes.
+  PointerLock hideOnly;
+  hideOnly.request(false, true);
+  EXPECT_TRUE(hideOnly.hidden());
+  EXPECT_FALSE(hideOnly.locked());
+  hideOnly.setFocused(false);
+  EXPECT_FALSE(hideOnly.hidden());
 }
 
 #endif // LP_NO_WINDOW
