@@ -281,7 +281,8 @@ TEST(Sound, volumePanelOpenedFromThePausePopupLeavesTheControlsAwayUntilResume) 
   popup->showvolume();
   popup->savevolume();
   EXPECT_FALSE(panel->activeSelf());
-  EXPECT_FALSE(level.hud->controlsShown()) << "closing the card must not bring the controls up under the pause";
+  EXPECT_FALSE(level.hud->controlsShown())
+      << "closing the card must not bring the controls up under the pause";
   level.gm->OnResume();
   EXPECT_TRUE(level.hud->controlsShown());
   EXPECT_TRUE(LevelScene::active(level.hud->PauseButton));

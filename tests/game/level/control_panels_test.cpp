@@ -4,8 +4,8 @@
 
 #include "game/level/ControlPanels.h"
 #include "game/player/CursorLockHide.h"
-#include "platform/input/TouchInput.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/input/TouchInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/VehicleSettings.h"
 
