@@ -42,7 +42,7 @@ const std::set<std::string> kNotPlacedYet = {
     "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
     "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
-    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
+    "test_mera_ch", "texturechange", "textureforplayer", "uniformselection", "vcontroloff",
     "volumepopup"};
 
 } // namespace
