@@ -288,15 +288,20 @@ void roadblock::onTriggerEnter(lp::Collider& other) {
   if (HUD_PopupManager* hud = hudOf(*this, gm)) hud->onHideHUD();
 }
 
-void truckload::describe(lp::TypeBuilder<truckload>& t) { t.field("car", &truckload::car); }
+void truckload::describe(lp::TypeBuilder<truckload>& t) {
+  t.field("car", &truckload::car).field("gm", &truckload::gm);
+}
 
 void truckload::onTriggerEnter(lp::Collider& other) {
   if (!tagged(other, "crate")) return;
-  if (HUD_PopupManager* hud = HUD_PopupManager::Instance.get()) {
-    hud->onHideHUD();
-    if (hud->LevelFailPopup) hud->LevelFailPopup->setActive(true);
-    if (hud->PopCanvas) hud->PopCanvas->setEnabled(true);
-  }
+  // Through the level's failure like every other loss, so the lose sound plays, the popup says why and
+  // the run ends (a popup opened by hand left the countdown running and a later win possible).
+  constexpr std::string_view kReason = "The cargo fell off";
+  if (gm)
+    activity::reportFailure(*this, gm, kReason);
+  else if (GameManager* g = activity::gameOf(*this, gm))
+    g->onFail(kReason);
+  if (HUD_PopupManager* hud = hudOf(*this, gm)) hud->onHideHUD();
   setDrag(*this, car, "car", 10);
 }
 

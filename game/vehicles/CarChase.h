@@ -195,10 +195,11 @@ public:
   void onTriggerEnter(lp::Collider& other) override;
 };
 
-/// Cargo falling off the truck bed into the volume ends the run.
+/// Cargo falling off the truck bed into the volume fails the level.
 class truckload : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::RigidBody> car;
+  lp::Ref<lp::SceneObject> gm; ///< the level's GameManager or a step of it; unset: the running one
   static void describe(lp::TypeBuilder<truckload>& t);
   void onTriggerEnter(lp::Collider& other) override;
 };

@@ -38,6 +38,13 @@ void panels(const lp::SceneBehaviour& b, const lp::Ref<lp::SceneObject>& parkcan
 
 bool isCar(const lp::Collider& c) { return c.object().compareTag("PlayerVehicle"); }
 
+int collidersOf(const lp::SceneObject& car) {
+  int n = 0;
+  for (const lp::Collider* c : car.getAll<lp::Collider>())
+    if (c->enabled()) ++n;
+  return n;
+}
+
 } // namespace
 
 // ---- parkingsystem ------------------------------------------------------------------------------------
@@ -86,7 +93,9 @@ void carparking::onTriggerEnter(lp::Collider& other) {
   auto* counter = other.object().get<carprkingtrigger>();
   if (!counter) return;
   ++counter->triggercount;
-  if (counter->triggercount == 3) panels(*this, parkcanvas, warning, true);
+  // The panels say the whole car is in: every collider of the car's object, however many it has (a car
+  // built of two would otherwise never be counted in, one of four too early).
+  if (counter->triggercount == collidersOf(other.object())) panels(*this, parkcanvas, warning, true);
 }
 
 void carparking::onTriggerStay(lp::Collider& other) {

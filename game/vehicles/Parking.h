@@ -1,8 +1,9 @@
 #pragma once
 // Parking bays: while the car stands in a bay its bar fills and the parking panel replaces the warning;
 // above 0.95 the bay is done (a tick on the car, the car held, and for `parkingsystem` the level won).
-// `carparking` counts the car's colliders in the bay and every one that leaves costs half the bar;
-// `parkingsys2` ignores brushing contact (three steps or fewer). `parkingrod` is the barrier arm.
+// `carparking` counts the car's colliders in the bay (all of them in swaps the panels) and every one that
+// leaves costs half the bar; `parkingsys2` ignores brushing contact (three steps or fewer). `parkingrod` is
+// the barrier arm.
 //
 // The gains are per physics step, frame time / 10000 or / 100 plus a constant, so a bay fills in a fixed
 // number of steps rather than seconds.

@@ -23,7 +23,8 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
       .field("angularDrag", &RigidBody::angularDrag)
       .field("useGravity", &RigidBody::useGravity)
       .field("isKinematic", &RigidBody::isKinematic)
-      .field("constraints", &RigidBody::constraints);
+      .field("constraints", &RigidBody::constraints)
+      .field("startVelocity", &RigidBody::startVelocity);
 }
 
 RigidBody::~RigidBody() {
@@ -32,6 +33,10 @@ RigidBody::~RigidBody() {
 
 // Colliders remember their body; a body that comes or goes, even disabled, makes them look again.
 void RigidBody::awake() { installPhysics(world()).impl().bodiesChanged(); }
+
+void RigidBody::start() {
+  if (startVelocity != Vec3(0)) setVelocity(object().rotation() * startVelocity);
+}
 
 void RigidBody::onEnable() { installPhysics(world()).impl().addBody(*this); }
 

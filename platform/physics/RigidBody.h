@@ -33,6 +33,9 @@ public:
   bool useGravity = true;
   bool isKinematic = false;
   int constraints = 0; ///< kFreeze* bits
+  /// Metres per second in the object's own axes, given to the body before its first frame (a shot leaves
+  /// the muzzle moving along the way it faces); ignored on a kinematic body.
+  Vec3 startVelocity{0, 0, 0};
 
   static constexpr int kFreezePositionX = 1 << 1;
   static constexpr int kFreezePositionY = 1 << 2;
@@ -74,6 +77,7 @@ public:
   void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
   void awake() override;
+  void start() override;
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;

@@ -33,16 +33,15 @@ std::string fullName(const std::type_info& t) {
 
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
-    "Bullet", "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
+    "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
     "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
-    "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
-    "changeenv", "characterselection", "characterselectpoint",
-    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
-    "dragrotate", "dressmesseage", "errorshow", "goalcompl", "gogles", "help", "levelcomp",
-    "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
-    "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
-    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff"};
+    "carchase", "carchasehealth", "carhealthcom", "catchplayer", "changeenv", "characterselection",
+    "characterselectpoint", "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd",
+    "dialpadbuttonvalue", "drag2", "dragrotate", "dressmesseage", "errorshow", "goalcompl", "gogles", "help",
+    "levelcomp", "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast",
+    "rigizero", "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt",
+    "switchcontrols", "test_mera_ch", "texturechange", "textureforplayer", "uniformselection", "vcontroloff"};
 
 } // namespace
 

@@ -262,20 +262,36 @@ TEST(CarChase, theRoadblockFailsTheLevelAndSaysWhy) {
   EXPECT_FALSE(a.drawing(a.hud->HUD));
 }
 
-TEST(CarChase, fallenCargoShowsTheFailPopupAndBrakesTheTruck) {
-  ActivityLevel a;
-  a.startPlay();
-  lp::SceneObject* truck = a.world.createObject("Truck");
-  auto* body = truck->addBehaviour<lp::RigidBody>();
-  body->isKinematic = true;
-  lp::SceneObject* road = volume(a.world, "Road", {0, 0, 0});
-  road->addBehaviour<game::truckload>()->car = body;
-  lp::SceneObject* crate = mover(a.world, "Crate", "crate");
-  a.run(0.1f, 0.02f);
-  crate->setPosition({0, 0, 0});
-  a.run(0.06f, 0.02f);
-  EXPECT_TRUE(a.failPopup()) << "at once, not through the level's failure";
-  EXPECT_EQ(body->drag, 10.0f);
+// Fallen cargo is a loss like any other: through the level's failure, with its reason, whether the volume
+// names the GameManager or leaves it to the running one.
+TEST(CarChase, fallenCargoFailsTheLevelWithItsReasonAndBrakesTheTruck) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "gm set" : "gm unset");
+    ActivityLevel a;
+    a.startPlay();
+    lp::SceneObject* truck = a.world.createObject("Truck");
+    auto* body = truck->addBehaviour<lp::RigidBody>();
+    body->isKinematic = true;
+    lp::SceneObject* road = volume(a.world, "Road", {0, 0, 0});
+    auto* load = road->addBehaviour<game::truckload>();
+    load->car = body;
+    if (named) load->gm = &a.gm->object();
+    lp::SceneObject* bystander = mover(a.world, "Cyclist", "Player");
+    lp::SceneObject* crate = mover(a.world, "Crate", "crate");
+    a.run(0.1f, 0.02f);
+    bystander->setPosition({0, 0, 0});
+    a.run(0.06f, 0.02f);
+    EXPECT_FALSE(a.reported()) << "only cargo counts";
+    crate->setPosition({0, 0, 0});
+    a.run(0.06f, 0.02f);
+    EXPECT_TRUE(a.reported()) << "the level's failure, not a popup opened by hand";
+    EXPECT_EQ(a.gm->failReason, "The cargo fell off");
+    EXPECT_EQ(body->drag, 10.0f);
+    EXPECT_FALSE(a.drawing(a.hud->HUD));
+    a.run(3.0f, 0.05f);
+    EXPECT_TRUE(a.failPopup());
+    EXPECT_FALSE(a.unlocked());
+  }
 }
 
 TEST(CarChase, zonesHoldAndReleaseTheCar) {

@@ -109,6 +109,29 @@ TEST(Parking, eachColliderLeavingTheCountedBayCostsHalfTheBar) {
   EXPECT_EQ(b.carObj->get<lp::RigidBody>()->drag, 2000.0f);
 }
 
+// The panels mean "all of the car is in the bay", whatever the car is built of.
+TEST(Parking, theCountedBaySwapsThePanelsOnceEveryColliderOfTheCarIsIn) {
+  for (int colliders : {1, 2, 4}) {
+    SCOPED_TRACE(colliders);
+    BayLevel<game::carparking> b;
+    b.carObj->addBehaviour<game::carprkingtrigger>();
+    std::vector<lp::BoxCollider*> shells{b.carObj->get<lp::BoxCollider>()};
+    for (int i = 1; i < colliders; ++i) shells.push_back(b.carObj->addBehaviour<lp::BoxCollider>());
+    // A disabled collider is no part of the car's shape, so it is not waited for.
+    b.carObj->addBehaviour<lp::BoxCollider>()->setEnabled(false);
+    for (lp::BoxCollider* shell : shells) shell->center = {0, 50, 0};
+    b.steps(2);
+    b.driveIn();
+    for (int in = 0; in < colliders; ++in) {
+      EXPECT_FALSE(b.parkPanel->activeSelf()) << in << " of the car's colliders in";
+      shells[static_cast<size_t>(in)]->center = {0, 0, 0};
+      b.steps(2);
+    }
+    EXPECT_TRUE(b.parkPanel->activeSelf());
+    EXPECT_FALSE(b.warning->activeSelf());
+  }
+}
+
 TEST(Parking, aColliderWithoutItsCounterIsNotCounted) {
   BayLevel<game::carparking> b;
   b.driveIn();

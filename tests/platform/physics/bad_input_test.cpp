@@ -52,6 +52,15 @@ TEST(BadInput, isLoggedOnceWithTheObjectsPathAndIgnored) {
          return std::function<bool()>(
              [b] { return b->velocity() == Vec3(0) && finite(b->object().position()); });
        }},
+      {"NaNStartVelocity", "velocity that is not a number",
+       [](test::PhysicsScene&, SceneObject& o) {
+         o.addBehaviour<BoxCollider>();
+         auto* b = o.addBehaviour<RigidBody>();
+         b->useGravity = false;
+         b->startVelocity = {0, kNaN, 0};
+         return std::function<bool()>(
+             [b] { return b->velocity() == Vec3(0) && finite(b->object().position()); });
+       }},
       {"NaNForce", "force that is not a number",
        [](test::PhysicsScene&, SceneObject& o) {
          o.addBehaviour<BoxCollider>();

@@ -52,6 +52,44 @@ TEST(Bodies, aMovingBodyHitsAWallAndBothHearIt) {
   EXPECT_EQ(a.wallLog->count("part"), 1);
 }
 
+// A body given a starting speed leaves along the way its object faces, once, before its first frame;
+// a kinematic one stays where its transform puts it.
+TEST(Bodies, aStartingVelocityIsGivenInTheObjectsAxesBeforeTheFirstFrame) {
+  struct Case {
+    Vec3 facing;   // Euler degrees of the object
+    Vec3 start;    // startVelocity, local
+    bool kinematic;
+    Vec3 expected; // world velocity after the first frames
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 12}, false, {0, 0, 12}},
+      {{0, 90, 0}, {0, 0, 12}, false, {12, 0, 0}},
+      {{0, 0, 0}, {0, 0, 0}, false, {0, 0, 0}},
+      {{0, 0, 0}, {0, 0, 12}, true, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.facing.y << " " << c.start.z << " kinematic " << c.kinematic);
+    test::PhysicsScene s;
+    SceneObject* o = s.object("Shot", {0, 0, 0});
+    o->setEulerAngles(c.facing);
+    o->addBehaviour<SphereCollider>()->radius = 0.05f;
+    auto* b = o->addBehaviour<RigidBody>();
+    b->useGravity = false;
+    b->isKinematic = c.kinematic;
+    b->startVelocity = c.start;
+    s.run(10);
+    EXPECT_NEAR(b->velocity().x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(b->velocity().z, c.expected.z, 1e-3f);
+    // Ten steps of 0.02 s at that speed.
+    EXPECT_NEAR(o->position().x, c.expected.x * 0.2f, 0.05f);
+    EXPECT_NEAR(o->position().z, c.expected.z * 0.2f, 0.05f);
+    // Given once: a body slowed later is not pushed again.
+    if (!c.kinematic) b->setVelocity({0, 0, 0});
+    s.run(5);
+    EXPECT_NEAR(glm::length(b->velocity()), 0.0f, 1e-3f);
+  }
+}
+
 TEST(Bodies, layersThatDoNotCollidePassThrough) {
   Alley a;
   a.wall->layer = 3;
