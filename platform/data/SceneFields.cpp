@@ -373,7 +373,8 @@ bool Writer::writeBehaviourRef(const FieldType& t, const Json& v, void* p) {
     if (!resolve(text, target)) return false;
     if (target.component >= 0) {
       const PreparedComponent& c = componentAt(target);
-      if (!fits(c)) return fail("expected a " + wanted() + ", but " + inQuotes(text) + " is a " + c.type->name);
+      if (!fits(c))
+        return fail("expected a " + wanted() + ", but " + inQuotes(text) + " is a " + c.type->name);
     } else {
       // "#objectId" or a path: the first behaviour on that object that fits.
       const auto& components = m_file->nodes[static_cast<size_t>(target.node)].components;

@@ -53,8 +53,8 @@ struct PreparedNode {
 };
 
 struct PreparedFile {
-  std::string file; // relative to the content folder, for messages
-  Json doc;         // while the file is read; freed once it is read without an error
+  std::string file;         // relative to the content folder, for messages
+  Json doc;                 // while the file is read; freed once it is read without an error
   std::vector<Json> values; // the field values of the file's own writes, moved out of `doc`
   std::vector<std::shared_ptr<const PreparedFile>> templates; // keeps their values alive
   std::vector<PreparedNode> nodes;

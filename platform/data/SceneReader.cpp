@@ -124,8 +124,8 @@ private:
         error(here, label + key + ": unknown key" + suggestion(key, known, "known keys"));
   }
   template <class T>
-  void readPlain(const Json& j, const char* key, T& out, const std::string& here,
-                 std::string_view label = {}, std::string_view labelEnd = {}) {
+  void readPlain(const Json& j, const char* key, T& out, const std::string& here, std::string_view label = {},
+                 std::string_view labelEnd = {}) {
     if (auto it = j.find(key); it != j.end())
       readPlainValue(FieldTraits<T>::type(), *it, &out, m_out.file, here, label, labelEnd, key, m_errors);
   }
@@ -144,8 +144,8 @@ private:
   std::vector<PendingOverrides> m_overrides;
   bool m_template = false;                     // a template, whose values are kept (keepValuesOnly)
   std::unordered_set<const Json*> m_ownValues; // values of this document that writes point at
-  int m_baseNesting;     // objects open in the files that lead to this one
-  bool m_tooBig = false; // the load passed SceneLibrary::kMaxSize: reading stops
+  int m_baseNesting;                           // objects open in the files that lead to this one
+  bool m_tooBig = false;                       // the load passed SceneLibrary::kMaxSize: reading stops
 };
 
 void Reader::readScene() {

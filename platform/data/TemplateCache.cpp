@@ -25,7 +25,8 @@ void TemplateCache::store(const std::string& path, Entry entry) {
 
 void TemplateCache::restamp(const std::string& path, size_t hash, const ContentStamp& stamp) {
   std::lock_guard lock(m_mutex);
-  if (auto it = m_entries.find(path); it != m_entries.end() && it->second.hash == hash) it->second.stamp = stamp;
+  if (auto it = m_entries.find(path); it != m_entries.end() && it->second.hash == hash)
+    it->second.stamp = stamp;
 }
 
 void TemplateCache::clear() {
