@@ -52,6 +52,18 @@ std::optional<std::string> readContent(std::string_view relative) {
   return ss.str();
 }
 
+std::optional<ContentStamp> contentStamp(std::string_view relative) {
+  if (climbsOut(relative)) return std::nullopt;
+  std::error_code ec;
+  const std::string path = contentPath(relative);
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  auto modified = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return ContentStamp{static_cast<int64_t>(modified.time_since_epoch().count()), size};
+}
+
 std::string unreadableReason(std::string_view relative) {
   std::error_code ec;
   if (!climbsOut(relative) && std::filesystem::is_directory(contentPath(relative), ec))

@@ -98,6 +98,17 @@ private:
   std::string m_error;
 };
 
+namespace detail {
+/// A small number of its own for every type asked about, so the world finds a system or a list by
+/// indexing instead of hashing the type's name on every look-up.
+size_t nextTypeSlot();
+template <class T>
+size_t typeSlot() {
+  static const size_t slot = nextTypeSlot();
+  return slot;
+}
+} // namespace detail
+
 class World {
 public:
   World();
@@ -210,15 +221,17 @@ public:
   T& addSystem(Args&&... args) {
     auto sys = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *sys;
-    m_systemByType[std::type_index(typeid(T))] = sys.get();
+    const size_t slot = detail::typeSlot<T>();
+    if (slot >= m_systemBySlot.size()) m_systemBySlot.resize(slot + 1, nullptr);
+    m_systemBySlot[slot] = sys.get();
     m_systems.push_back(std::move(sys));
     sortSystems();
     return ref;
   }
   template <class T>
   [[nodiscard]] T* system() const {
-    auto it = m_systemByType.find(std::type_index(typeid(T)));
-    return it == m_systemByType.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = detail::typeSlot<T>();
+    return slot < m_systemBySlot.size() ? static_cast<T*>(m_systemBySlot[slot]) : nullptr;
   }
 
   /// Calls a contact hook on every active and enabled behaviour of `target` that has it.
@@ -258,7 +271,9 @@ private:
   };
   template <class T>
   List<T>& listOf() {
-    std::unique_ptr<ListBase>& slot = m_enabledLists[std::type_index(typeid(T))];
+    const size_t at = detail::typeSlot<T>();
+    if (at >= m_enabledLists.size()) m_enabledLists.resize(at + 1);
+    std::unique_ptr<ListBase>& slot = m_enabledLists[at];
     if (!slot) slot = std::make_unique<List<T>>();
     return static_cast<List<T>&>(*slot);
   }
@@ -326,7 +341,7 @@ private:
   };
   mutable std::map<std::string, FoundById, std::less<>> m_foundById;
   std::vector<MoveListener*> m_moveListeners;
-  std::unordered_map<std::type_index, std::unique_ptr<ListBase>> m_enabledLists;
+  std::vector<std::unique_ptr<ListBase>> m_enabledLists; // by detail::typeSlot
   // Objects by tag (all but the untagged), in creation order, active or not.
   std::map<std::string, std::vector<SceneObject*>, std::less<>> m_tagged;
   Random m_random;
@@ -349,7 +364,7 @@ private:
   std::vector<ScheduledCall> m_scheduled;
 
   std::vector<std::unique_ptr<WorldSystem>> m_systems;
-  std::unordered_map<std::type_index, WorldSystem*> m_systemByType;
+  std::vector<WorldSystem*> m_systemBySlot; // by detail::typeSlot, null where none was added
 
   std::unique_ptr<SceneSource> m_sceneSource;
   std::vector<SceneEntry> m_buildList;

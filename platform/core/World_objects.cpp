@@ -4,8 +4,14 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace lp {
+
+size_t detail::nextTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 World::World() { setPrefs(std::make_unique<PrefsStore>(PrefsStore::inMemory())); }
 
@@ -237,7 +243,11 @@ void World::tagChanged(SceneObject& object, std::string_view from, std::string_v
     auto it = m_tagged.find(to);
     if (it == m_tagged.end()) it = m_tagged.emplace(std::string(to), std::vector<SceneObject*>{}).first;
     auto& list = it->second;
-    list.insert(std::upper_bound(list.begin(), list.end(), &object, byOrder), &object);
+    // Objects are mostly tagged as they are made, after every object already in the list.
+    if (list.empty() || byOrder(list.back(), &object))
+      list.push_back(&object);
+    else
+      list.insert(std::upper_bound(list.begin(), list.end(), &object, byOrder), &object);
   }
 }
 

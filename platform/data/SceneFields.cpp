@@ -60,7 +60,9 @@ public:
     // The object whose field is written: for messages and for resolving references.
     const PreparedFile* file = nullptr;
     int32_t node = -1;
-    std::string where; // message prefix when there is no object (plain values)
+    // Where a plain value sits when there is no object: "<file>: <here>: " starts its messages.
+    std::string_view whereFile;
+    std::string_view whereHere;
     // Checking.
     Prototypes* prototypes = nullptr;
     std::vector<Target>* recorded = nullptr;
@@ -69,10 +71,16 @@ public:
     const std::vector<Target>* targets = nullptr;
   };
 
-  Writer(Mode mode, Context context, std::string path, std::vector<std::string>& errors)
-      : m_mode(mode), m_file(context.file), m_node(context.node), m_where(std::move(context.where)),
-        m_prototypes(context.prototypes), m_recorded(context.recorded), m_built(context.built),
-        m_targets(context.targets), m_path(std::move(path)), m_errors(errors) {}
+  /// The start of the field's path in messages, its parts joined: "Level" "." "objectives". Held as
+  /// views and joined only for a message, since most fields never have one.
+  struct PathHead {
+    std::string_view parts[4];
+  };
+
+  Writer(Mode mode, const Context& context, PathHead head, std::vector<std::string>& errors)
+      : m_mode(mode), m_file(context.file), m_node(context.node), m_whereFile(context.whereFile),
+        m_whereHere(context.whereHere), m_prototypes(context.prototypes), m_recorded(context.recorded),
+        m_built(context.built), m_targets(context.targets), m_head(head), m_errors(errors) {}
 
   bool write(const FieldType& t, const Json& v, void* p);
 
@@ -93,8 +101,15 @@ private:
   };
 
   bool fail(const std::string& message) {
-    std::string prefix = m_file ? m_file->file + ": " + nodePath(*m_file, m_node) + ": " : m_where;
-    m_errors.push_back(prefix + m_path + ": " + message);
+    std::string line;
+    if (m_file) {
+      line = m_file->file + ": " + nodePath(*m_file, m_node) + ": ";
+    } else {
+      line.append(m_whereFile).append(": ");
+      if (!m_whereHere.empty()) line.append(m_whereHere).append(": ");
+    }
+    for (std::string_view part : m_head.parts) line.append(part);
+    m_errors.push_back(line + m_path + ": " + message);
     return false;
   }
   bool expected(const std::string& what, const Json& v) {
@@ -132,12 +147,14 @@ private:
   Mode m_mode;
   const PreparedFile* m_file;
   int32_t m_node;
-  std::string m_where;
+  std::string_view m_whereFile;
+  std::string_view m_whereHere;
   Prototypes* m_prototypes;
   std::vector<Target>* m_recorded;
   const BuiltObjects* m_built;
   const std::vector<Target>* m_targets;
-  std::string m_path;
+  PathHead m_head;
+  std::string m_path; // below the head: "[2].time"
   std::vector<std::string>& m_errors;
   size_t m_next = 0;
 };
@@ -237,6 +254,15 @@ bool Writer::readFloat(const Json& v, float& out) {
 
 bool Writer::readFloats(const Json& v, size_t n, const std::string& what, float* out) {
   if (!v.is_array() || v.size() != n) return expected(what + " (" + std::to_string(n) + " numbers)", v);
+  // Nearly always plain numbers: the element's place in the path is only worked out for a message.
+  bool plain = true;
+  for (size_t i = 0; i < n && plain; ++i) {
+    const Json& e = v[i];
+    const double d = e.is_number() ? e.get<double>() : 0;
+    plain = e.is_number() && std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
+    if (plain) out[i] = static_cast<float>(d);
+  }
+  if (plain) return true;
   bool ok = true;
   for (size_t i = 0; i < n; ++i) {
     PathGuard g(m_path, i);
@@ -274,24 +300,25 @@ bool Writer::writeRotation(const Json& v, Quat& out) {
 }
 
 bool Writer::writeEnum(const FieldType& t, const Json& v, void* p) {
-  std::string typeName = displayTypeName(t.name);
+  // Only messages need the designer's name of the type.
+  auto typeName = [&] { return displayTypeName(t.name); };
   int value = 0;
   if (v.is_string()) {
     const std::string& name = v.get_ref<const std::string&>();
     auto it = std::find(t.enumNames.begin(), t.enumNames.end(), name);
     if (it == t.enumNames.end()) {
-      if (t.enumNames.empty()) return expected(typeName + " (a number)", v);
-      return fail("unknown value " + inQuotes(name) + " for " + typeName + suggestion(name, t.enumNames));
+      if (t.enumNames.empty()) return expected(typeName() + " (a number)", v);
+      return fail("unknown value " + inQuotes(name) + " for " + typeName() + suggestion(name, t.enumNames));
     }
     value = static_cast<int>(it - t.enumNames.begin());
   } else if (v.is_number()) {
     if (!readInt(v, value)) return false;
     // With names, the number is the index of a name; a number past them names no value.
     if (!t.enumNames.empty() && (value < 0 || value >= static_cast<int>(t.enumNames.size())))
-      return fail(std::to_string(value) + " is out of range for " + typeName + " (0 to " +
+      return fail(std::to_string(value) + " is out of range for " + typeName() + " (0 to " +
                   std::to_string(t.enumNames.size() - 1) + ")");
   } else {
-    return expected(typeName + " (a name or a number)", v);
+    return expected(typeName() + " (a name or a number)", v);
   }
   t.setInt(p, value);
   return true;
@@ -334,9 +361,9 @@ bool Writer::writeBehaviourRef(const FieldType& t, const Json& v, void* p) {
     if (!t.assignRef(p, builtTarget(nextTarget()))) return fail("the behaviour was refused");
     return true;
   }
-  std::string wanted = wantedTypeName(t);
+  auto wanted = [&] { return wantedTypeName(t); };
   if (!v.is_string() && !v.is_object())
-    return expected("a reference to a " + wanted + " (\"#id\", a path, {\"object\", \"type\"} or null)", v);
+    return expected("a reference to a " + wanted() + " (\"#id\", a path, {\"object\", \"type\"} or null)", v);
   if (m_mode == Mode::Plain) return fail("references are not allowed here");
 
   auto fits = [&](const PreparedComponent& c) { return t.assignRef(p, &m_prototypes->of(*c.type)); };
@@ -346,12 +373,13 @@ bool Writer::writeBehaviourRef(const FieldType& t, const Json& v, void* p) {
     if (!resolve(text, target)) return false;
     if (target.component >= 0) {
       const PreparedComponent& c = componentAt(target);
-      if (!fits(c)) return fail("expected a " + wanted + ", but " + inQuotes(text) + " is a " + c.type->name);
+      if (!fits(c))
+        return fail("expected a " + wanted() + ", but " + inQuotes(text) + " is a " + c.type->name);
     } else {
       // "#objectId" or a path: the first behaviour on that object that fits.
       const auto& components = m_file->nodes[static_cast<size_t>(target.node)].components;
       auto it = std::find_if(components.begin(), components.end(), fits);
-      if (it == components.end()) return fail(inQuotes(text) + " has no " + wanted);
+      if (it == components.end()) return fail(inQuotes(text) + " has no " + wanted());
       target.component = static_cast<int32_t>(it - components.begin());
     }
   } else {
@@ -369,7 +397,7 @@ bool Writer::writeBehaviourRef(const FieldType& t, const Json& v, void* p) {
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const PreparedComponent& c) { return c.type->name == typeName; });
     if (it == components.end()) return fail(inQuotes(text) + " has no " + typeName);
-    if (!fits(*it)) return fail("expected a " + wanted + ", but " + typeName + " is not one");
+    if (!fits(*it)) return fail("expected a " + wanted() + ", but " + typeName + " is not one");
     target.component = static_cast<int32_t>(it - components.begin());
   }
   m_recorded->push_back(target);
@@ -388,8 +416,8 @@ bool Writer::writeArray(const FieldType& t, const Json& v, void* p) {
 }
 
 bool Writer::writeRecord(const FieldType& t, const Json& v, void* p) {
-  std::string typeName = displayTypeName(t.name);
-  if (!v.is_object()) return expected(typeName + " (an object)", v);
+  auto typeName = [&] { return displayTypeName(t.name); };
+  if (!v.is_object()) return expected(typeName() + " (an object)", v);
   bool ok = true;
   for (auto& [key, value] : v.items()) {
     PathGuard g(m_path, "." + key);
@@ -399,7 +427,7 @@ bool Writer::writeRecord(const FieldType& t, const Json& v, void* p) {
     if (!field) {
       std::vector<std::string> names;
       for (const FieldInfo& f : *t.recordFields) names.push_back(f.name);
-      ok = fail("unknown field" + suggestion(key, names, typeName + " has"));
+      ok = fail("unknown field" + suggestion(key, names, typeName() + " has"));
       continue;
     }
     ok = write(*field->type, value, field->access(p)) && ok;
@@ -539,16 +567,18 @@ bool checkFieldValue(const PreparedFile& file, int32_t node, Prototypes& prototy
   context.node = node;
   context.prototypes = &prototypes;
   context.recorded = &targets;
-  Writer w(Writer::Mode::Check, std::move(context), owner.name + "." + field.name, errors);
+  Writer w(Writer::Mode::Check, context, {{owner.name, ".", field.name}}, errors);
   SceneBehaviour* scratch = &prototypes.of(owner);
   return w.write(*field.type, value, field.access(static_cast<void*>(scratch)));
 }
 
-bool readPlainValue(const FieldType& type, const Json& value, void* storage, const std::string& where,
-                    const std::string& key, std::vector<std::string>& errors) {
+bool readPlainValue(const FieldType& type, const Json& value, void* storage, std::string_view file,
+                    std::string_view here, std::string_view label, std::string_view labelEnd,
+                    std::string_view key, std::vector<std::string>& errors) {
   Writer::Context context;
-  context.where = where;
-  Writer w(Writer::Mode::Plain, std::move(context), key, errors);
+  context.whereFile = file;
+  context.whereHere = here;
+  Writer w(Writer::Mode::Plain, context, {{label, labelEnd, key}}, errors);
   return w.write(type, value, storage);
 }
 
@@ -560,7 +590,7 @@ bool applyFieldWrite(const PreparedFile& file, int32_t node, const BuiltObjects&
   context.node = node;
   context.built = &built;
   context.targets = &write.targets;
-  Writer w(Writer::Mode::Build, std::move(context), target.type().name + "." + write.field->name, errors);
+  Writer w(Writer::Mode::Build, context, {{target.type().name, ".", write.field->name}}, errors);
   if (w.write(*write.field->type, *write.value, write.field->access(static_cast<void*>(&target))))
     return true;
   error = errors.empty() ? "cannot write " + write.field->name : errors.front();

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,10 +41,11 @@ bool checkFieldValue(const PreparedFile& file, int32_t node, Prototypes& prototy
                      std::vector<std::string>& errors);
 
 /// Checks and reads a value that holds no references (an object's tag, a transform's position) into
-/// `storage`, of type `type`. Messages read `<where><key>: ...`, as in "scenes/Menu.json: Canvas: " and
-/// "transform.scale".
-bool readPlainValue(const FieldType& type, const Json& value, void* storage, const std::string& where,
-                    const std::string& key, std::vector<std::string>& errors);
+/// `storage`, of type `type`. Messages read `<file>: <here>: <label><labelEnd><key>: ...`, as in
+/// "scenes/Menu.json: Canvas: transform.scale: ..." (without "<here>: " when `here` is empty).
+bool readPlainValue(const FieldType& type, const Json& value, void* storage, std::string_view file,
+                    std::string_view here, std::string_view label, std::string_view labelEnd,
+                    std::string_view key, std::vector<std::string>& errors);
 
 /// The objects and behaviours a build made, by node and component index of the prepared file.
 struct BuiltObjects {

@@ -63,7 +63,7 @@ std::shared_ptr<const void> SceneFileSource::prepareTemplate(std::string_view na
   return m_library->templateFor(name, {}, errors);
 }
 
-void SceneFileSource::clearTemplateCache() { m_library->clearTemplates(); }
+void SceneFileSource::clearTemplateCache() { scenefile::SceneLibrary::clearTemplates(); }
 
 bool installSceneFiles(World& world, std::string* error) {
   world.setSceneSource(std::make_unique<SceneFileSource>());

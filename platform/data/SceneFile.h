@@ -74,7 +74,8 @@ public:
   /// it made (nothing of it wakes) and returns false with `error`.
   bool build(World& world, const std::shared_ptr<const void>& prepared, std::string& error) override;
   /// Builds template `templateName` under `parent` (or as a root) in a construction batch of its own;
-  /// its root, or nullptr with `error`. Templates are read once and kept.
+  /// its root, or nullptr with `error`. Checked templates are shared by the process while their files
+  /// stay unchanged.
   SceneObject* instantiate(World& world, std::string_view templateName, SceneObject* parent,
                            std::string& error) override;
 
@@ -88,8 +89,9 @@ public:
   /// Reads and checks template `name` (templates/<name>.json).
   [[nodiscard]] std::shared_ptr<const void> prepareTemplate(std::string_view name,
                                                             std::vector<std::string>& errors);
-  /// Forgets the kept templates, so edited files are read again.
-  void clearTemplateCache();
+  /// Forgets the checked templates of the whole process, so every file is read again (an edited file is
+  /// read again without it).
+  static void clearTemplateCache();
 
 private:
   std::unique_ptr<scenefile::SceneLibrary> m_library;

@@ -3,6 +3,7 @@
 #include "platform/core/Content.h"
 #include "platform/data/ContentPath.h"
 #include "platform/data/SceneMessages.h"
+#include "platform/data/TemplateCache.h"
 
 #include <algorithm>
 
@@ -15,7 +16,12 @@ std::string templateFile(std::string_view name) {
 }
 
 SceneLibrary::Session::Session(SceneLibrary& library) : m_library(library) {
-  if (m_library.m_depth++ == 0) m_library.m_failed.clear();
+  // Files may change between reads, never during one.
+  if (m_library.m_depth++ == 0) {
+    m_library.m_failed.clear();
+    m_library.m_templates.clear();
+    m_library.m_fresh.clear();
+  }
 }
 
 SceneLibrary::Session::~Session() { --m_library.m_depth; }
@@ -82,6 +88,11 @@ std::shared_ptr<const PreparedFile> SceneLibrary::templateFor(std::string_view n
     return nullptr;
   }
   std::string file = templateFile(key);
+  if (auto cached = cachedTemplate(file)) {
+    m_templates.emplace(key, cached);
+    return cached;
+  }
+  std::optional<ContentStamp> stamp = contentStamp(file);
   std::optional<std::string> text = readContent(file);
   if (!text) {
     errors.push_back(user + "unknown template " + inQuotes(key) + " (no file " + file + ")");
@@ -95,8 +106,40 @@ std::shared_ptr<const PreparedFile> SceneLibrary::templateFor(std::string_view n
     m_failed.insert(key);
     return nullptr;
   }
+  // The stamp is taken before the read: a file written in between shows another one next time.
+  TemplateCache::shared().store(contentPath(file),
+                                {prepared, TemplateCache::trusted(stamp), TemplateCache::hashOf(*text)});
+  m_fresh.emplace(prepared.get(), prepared);
   m_templates.emplace(key, prepared);
   return prepared;
+}
+
+void SceneLibrary::clearTemplates() { TemplateCache::shared().clear(); }
+
+std::shared_ptr<const PreparedFile> SceneLibrary::cachedTemplate(const std::string& file) {
+  std::optional<TemplateCache::Entry> entry = TemplateCache::shared().find(contentPath(file));
+  if (!entry || !fresh(entry->prepared)) return nullptr;
+  return entry->prepared;
+}
+
+bool SceneLibrary::fresh(const std::shared_ptr<const PreparedFile>& prepared) {
+  if (m_fresh.contains(prepared.get())) return true;
+  const std::string path = contentPath(prepared->file);
+  std::optional<TemplateCache::Entry> entry = TemplateCache::shared().find(path);
+  if (!entry || entry->prepared != prepared) return false;
+  std::optional<ContentStamp> stamp = contentStamp(prepared->file);
+  if (!stamp) return false;
+  if (*stamp != entry->stamp) {
+    // Touched, or written again: only other bytes make it stale.
+    std::optional<std::string> text = readContent(prepared->file);
+    if (!text || TemplateCache::hashOf(*text) != entry->hash) return false;
+    TemplateCache::shared().restamp(path, entry->hash, TemplateCache::trusted(stamp));
+  }
+  // A template inside it that was edited (or read again since) was copied in as it was then.
+  for (const auto& inner : prepared->templates)
+    if (!fresh(inner)) return false;
+  m_fresh.emplace(prepared.get(), prepared);
+  return true;
 }
 
 } // namespace lp::scenefile

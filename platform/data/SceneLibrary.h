@@ -1,6 +1,7 @@
 #pragma once
-// Reading and checking scene and template files (internal to the data module): the parsed templates
-// kept for reuse, the prototypes values are checked on, and the templates being read (to find cycles).
+// Reading and checking scene and template files (internal to the data module): the templates of the
+// current read (checked templates are shared by the whole process, see TemplateCache.h), the prototypes
+// values are checked on, and the templates being read (to find cycles).
 
 #include "platform/data/SceneFields.h"
 #include "platform/data/ScenePrepared.h"
@@ -26,12 +27,13 @@ public:
   /// Parses and checks `text` as scene or template `file`; nullptr if it has any error.
   std::shared_ptr<const PreparedFile> prepareText(std::string_view file, std::string_view text,
                                                   bool isTemplate, std::vector<std::string>& errors);
-  /// Template `name` (its templateFile), read once and then kept. `user` starts the messages about
-  /// the template itself ("scenes/Level.json: Level/HUD: "); the template's own errors name its file.
+  /// Template `name` (its templateFile): the process's checked copy while its files are unchanged, else
+  /// read and checked again. `user` starts the messages about the template itself ("scenes/Level.json:
+  /// Level/HUD: "); the template's own errors name its file.
   std::shared_ptr<const PreparedFile> templateFor(std::string_view name, const std::string& user,
                                                   std::vector<std::string>& errors);
-  /// Forgets the kept templates, so edited files are read again.
-  void clearTemplates() { m_templates.clear(); }
+  /// Forgets the checked templates of the whole process, so every file is read again.
+  static void clearTemplates();
   [[nodiscard]] Prototypes& prototypes() { return m_prototypes; }
 
   // ---- limits over a whole load, templates included ----
@@ -59,7 +61,14 @@ private:
     SceneLibrary& m_library;
   };
 
-  std::unordered_map<std::string, std::shared_ptr<const PreparedFile>> m_templates;
+  // The process's checked copy of template file `file` if it and the templates inside it are unchanged.
+  std::shared_ptr<const PreparedFile> cachedTemplate(const std::string& file);
+  // Whether `prepared` is the process's current copy of its file and was read from the bytes there now.
+  bool fresh(const std::shared_ptr<const PreparedFile>& prepared);
+
+  std::unordered_map<std::string, std::shared_ptr<const PreparedFile>> m_templates; // in this session
+  // Templates found unchanged in this session, held so that no other can take their place in memory.
+  std::unordered_map<const PreparedFile*, std::shared_ptr<const PreparedFile>> m_fresh;
   std::vector<std::string> m_reading;       // templates being read, outermost first
   std::unordered_set<std::string> m_failed; // templates that failed in this session
   int m_depth = 0;                          // sessions open, nested

@@ -25,7 +25,7 @@ struct Target {
   int32_t component = -1; // -1: the object itself
 };
 
-/// One field value to write when building. `value` points into the document of the file that gave it.
+/// One field value to write when building. `value` points at the values of the file that gave it.
 struct FieldWrite {
   const FieldInfo* field = nullptr;
   const Json* value = nullptr;
@@ -53,9 +53,10 @@ struct PreparedNode {
 };
 
 struct PreparedFile {
-  std::string file; // relative to the content folder, for messages
-  Json doc;
-  std::vector<std::shared_ptr<const PreparedFile>> templates; // keeps their documents alive
+  std::string file;         // relative to the content folder, for messages
+  Json doc;                 // while the file is read; freed once it is read without an error
+  std::vector<Json> values; // the field values of the file's own writes, moved out of `doc`
+  std::vector<std::shared_ptr<const PreparedFile>> templates; // keeps their values alive
   std::vector<PreparedNode> nodes;
   std::unordered_map<std::string, Target> ids; // without the '#'; "hud/timer" inside instance "hud"
   std::vector<int32_t> roots;

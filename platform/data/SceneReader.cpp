@@ -5,6 +5,7 @@
 #include "platform/data/SceneMessages.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace lp::scenefile {
 
@@ -79,6 +80,10 @@ public:
 
   void readScene();
   void readTemplate();
+  /// Once the file is read without an error: moves the field values out of the document, which is then
+  /// freed. The rest of the document (names, transforms, the nesting) is in the nodes by now, and a
+  /// kept template need not hold both.
+  void keepValuesOnly();
 
 private:
   struct PendingComponent {
@@ -93,8 +98,11 @@ private:
     const Json* list;
   };
 
-  void readObject(const Json& j, int32_t parent, const std::string& where);
-  void readInstance(const Json& j, int32_t parent, const std::string& where);
+  // `where` names the object before its name is known ("Canvas/children[2]"); `parentPath`, when given,
+  // is the path of `parent`, which saves working it out again for every child.
+  void readObject(const Json& j, int32_t parent, const std::string& where,
+                  const std::string* parentPath = nullptr);
+  void readInstance(const Json& j, int32_t parent, const std::string& where, const std::string* parentPath);
   void readLooks(const Json& j, int32_t n, const std::string& here);
   void readTransform(const Json& j, int32_t n, const std::string& here);
   void readComponents(const Json& list, int32_t n, const std::string& here);
@@ -116,10 +124,10 @@ private:
         error(here, label + key + ": unknown key" + suggestion(key, known, "known keys"));
   }
   template <class T>
-  void readPlain(const Json& j, const char* key, T& out, const std::string& here,
-                 const std::string& label = {}) {
+  void readPlain(const Json& j, const char* key, T& out, const std::string& here, std::string_view label = {},
+                 std::string_view labelEnd = {}) {
     if (auto it = j.find(key); it != j.end())
-      readPlainValue(FieldTraits<T>::type(), *it, &out, prefix(here), label + key, m_errors);
+      readPlainValue(FieldTraits<T>::type(), *it, &out, m_out.file, here, label, labelEnd, key, m_errors);
   }
   [[nodiscard]] std::string prefix(const std::string& where) const {
     return where.empty() ? m_out.file + ": " : m_out.file + ": " + where + ": ";
@@ -134,8 +142,10 @@ private:
   std::vector<std::string>& m_errors;
   std::vector<PendingComponent> m_components;
   std::vector<PendingOverrides> m_overrides;
-  int m_baseNesting;     // objects open in the files that lead to this one
-  bool m_tooBig = false; // the load passed SceneLibrary::kMaxSize: reading stops
+  bool m_template = false;                     // a template, whose values are kept (keepValuesOnly)
+  std::unordered_set<const Json*> m_ownValues; // values of this document that writes point at
+  int m_baseNesting;                           // objects open in the files that lead to this one
+  bool m_tooBig = false;                       // the load passed SceneLibrary::kMaxSize: reading stops
 };
 
 void Reader::readScene() {
@@ -151,6 +161,7 @@ void Reader::readScene() {
 }
 
 void Reader::readTemplate() {
+  m_template = true;
   const Json& doc = m_out.doc;
   if (!doc.is_object())
     return error({}, "expected one object (the template's root), got " + describeValue(doc));
@@ -158,6 +169,19 @@ void Reader::readTemplate() {
     return error({}, "a template file holds one root object, not a list of \"objects\"");
   readObject(doc, -1, "(root)");
   finish();
+}
+
+void Reader::keepValuesOnly() {
+  // Writes copied from templates point at those templates' values, which they keep alive.
+  m_out.values.reserve(m_ownValues.size());
+  for (PreparedNode& n : m_out.nodes)
+    for (PreparedComponent& comp : n.components)
+      for (FieldWrite& w : comp.writes)
+        if (m_ownValues.contains(w.value)) {
+          m_out.values.push_back(std::move(const_cast<Json&>(*w.value)));
+          w.value = &m_out.values.back();
+        }
+  m_out.doc = Json();
 }
 
 void Reader::finish() {
@@ -226,7 +250,8 @@ void Reader::addId(const std::string& id, Target target, const std::string& here
     error(here, "duplicate id " + inQuotes(id) + " (also used by " + nodePath(m_out, it->second.node) + ")");
 }
 
-void Reader::readObject(const Json& j, int32_t parent, const std::string& where) {
+void Reader::readObject(const Json& j, int32_t parent, const std::string& where,
+                        const std::string* parentPath) {
   if (!j.is_object()) return error(where, "expected an object, got " + describeValue(j));
   if (m_tooBig) return;
   // Reading recurses per level of children and through every template instance into the next file; the
@@ -241,7 +266,7 @@ void Reader::readObject(const Json& j, int32_t parent, const std::string& where)
     int& m_n;
   } open(nesting);
   m_out.depth = std::max(m_out.depth, nesting - m_baseNesting);
-  if (j.contains("template")) return readInstance(j, parent, where);
+  if (j.contains("template")) return readInstance(j, parent, where, parentPath);
   std::string name;
   if (!readName(j, where, name)) {
     if (!j.contains("name")) error(where, "an object needs a \"name\"");
@@ -249,8 +274,9 @@ void Reader::readObject(const Json& j, int32_t parent, const std::string& where)
   }
   if (!grow(1, where)) return;
   int32_t n = addNode(parent);
+  std::string here = parentPath ? *parentPath + "/" + name : std::string();
   node(n).name = std::move(name);
-  std::string here = nodePath(m_out, n);
+  if (!parentPath) here = nodePath(m_out, n);
   checkUnknownKeys(j, kObjectKeys, here);
   if (std::string id; readId(j, here, id)) {
     addId(id, {n, -1}, here);
@@ -261,14 +287,16 @@ void Reader::readObject(const Json& j, int32_t parent, const std::string& where)
   if (auto it = j.find("children"); it != j.end()) readChildren(*it, n, here);
 }
 
-void Reader::readInstance(const Json& j, int32_t parent, const std::string& where) {
+void Reader::readInstance(const Json& j, int32_t parent, const std::string& where,
+                          const std::string* parentPath) {
   const Json& templateKey = j["template"];
   if (!templateKey.is_string())
     return error(where, "template: expected string, got " + describeValue(templateKey));
   const std::string& templateName = templateKey.get_ref<const std::string&>();
   std::string name;
   bool named = readName(j, where, name);
-  std::string label = named ? (parent >= 0 ? nodePath(m_out, parent) + "/" : "") + name : where;
+  std::string label =
+      named ? (parent >= 0 ? (parentPath ? *parentPath : nodePath(m_out, parent)) + "/" : "") + name : where;
   // The template's root is this object, whose level is already counted: the template's file reads it again.
   --m_library.nesting();
   std::shared_ptr<const PreparedFile> templ = m_library.templateFor(templateName, prefix(label), m_errors);
@@ -299,7 +327,7 @@ void Reader::readInstance(const Json& j, int32_t parent, const std::string& wher
   else
     m_out.roots.push_back(base);
   if (named) node(base).name = name;
-  std::string here = nodePath(m_out, base);
+  std::string here = named ? label : nodePath(m_out, base);
   checkUnknownKeys(j, kInstanceKeys, here);
 
   // Inside an instance with id "hud", the template's "timer" is "hud/timer"; without an id it is not
@@ -375,7 +403,7 @@ void Reader::readComponents(const Json& list, int32_t n, const std::string& here
     if (!grow(1, here)) return;
     PreparedComponent comp;
     comp.type = info;
-    readPlain(c, "enabled", comp.enabled, here, info->name + ".");
+    readPlain(c, "enabled", comp.enabled, here, info->name, ".");
     size_t at = node(n).components.size();
     if (std::string id; readId(c, here, id)) addId(id, {n, static_cast<int32_t>(at)}, here);
     node(n).components.push_back(std::move(comp));
@@ -385,10 +413,23 @@ void Reader::readComponents(const Json& list, int32_t n, const std::string& here
 
 void Reader::readChildren(const Json& list, int32_t n, const std::string& here) {
   if (!list.is_array()) return error(here, "children: expected array, got " + describeValue(list));
-  for (size_t i = 0; i < list.size(); ++i) readObject(list[i], n, here + "/" + index("children", i));
+  // One buffer for every child's "here/children[i]".
+  std::string where = here + "/children[";
+  const size_t start = where.size();
+  for (size_t i = 0; i < list.size(); ++i) {
+    where.resize(start);
+    where += std::to_string(i);
+    where += ']';
+    readObject(list[i], n, where, &here);
+  }
 }
 
 void Reader::checkFields(const PendingComponent& pc) {
+  // Room for every field at once: prepared templates are kept, so the list should not overshoot either.
+  size_t count = 0;
+  for (auto& [key, value] : pc.json->items())
+    count += key == "fields" && value.is_object() ? value.size() : isReservedComponentKey(key) ? 0 : 1;
+  node(pc.node).components[pc.index].writes.reserve(count);
   for (auto& [key, value] : pc.json->items()) {
     if (key == "fields") {
       // Fields may also sit in "fields", for a field whose name is one of the reserved keys.
@@ -414,6 +455,7 @@ void Reader::checkField(int32_t n, size_t index, const std::string& key, const J
     return error(nodePath(m_out, n), type.name + "." + key + ": unknown field" + tail);
   }
   FieldWrite write{field, &value, {}};
+  if (m_template) m_ownValues.insert(&value);
   if (!checkFieldValue(m_out, n, m_library.prototypes(), type, *field, value, write.targets, m_errors))
     return;
   if (m_out.size + write.targets.size() > SceneLibrary::kMaxSize &&
@@ -453,8 +495,8 @@ void Reader::applyOverrides(const PendingOverrides& po) {
       error(here, label + ": no object " + inQuotes(path) + " in template " + inQuotes(po.templateName));
       continue;
     }
-    readPlain(o, "active", node(target).active, here, label + ".");
-    readPlain(o, "tag", node(target).tag, here, label + ".");
+    readPlain(o, "active", node(target).active, here, label, ".");
+    readPlain(o, "tag", node(target).tag, here, label, ".");
 
     auto typeIt = o.find("type");
     if (typeIt == o.end()) {
@@ -478,7 +520,7 @@ void Reader::applyOverrides(const PendingOverrides& po) {
       continue;
     }
     auto at = static_cast<size_t>(comp - components.begin());
-    readPlain(o, "enabled", comp->enabled, here, label + ".");
+    readPlain(o, "enabled", comp->enabled, here, label, ".");
     if (auto fields = o.find("fields"); fields != o.end()) {
       if (!fields->is_object()) {
         error(here, label + ".fields: expected object, got " + describeValue(*fields));
@@ -494,10 +536,13 @@ void Reader::applyOverrides(const PendingOverrides& po) {
 void readDocument(SceneLibrary& library, PreparedFile& out, bool isTemplate,
                   std::vector<std::string>& errors) {
   Reader reader(library, out, errors);
+  size_t before = errors.size();
   if (isTemplate)
     reader.readTemplate();
   else
     reader.readScene();
+  // A scene's prepared form lives only until it is built; a template's is kept for the next instance.
+  if (isTemplate && errors.size() == before) reader.keepValuesOnly();
 }
 
 } // namespace lp::scenefile

@@ -55,7 +55,13 @@ VehicleRecord::~VehicleRecord() = default;
 BodyRecord::~BodyRecord() = default;
 
 PhysicsImpl::PhysicsImpl(World& w) : world(w) {
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  // The library's default pools hold 4096 contact manifolds and pair algorithms (4 MB), made up front; a
+  // town has a few hundred pairs of moving and still things at the most, and past the pools' end the
+  // library allocates each one on its own.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
