@@ -34,15 +34,15 @@ std::string fullName(const std::type_info& t) {
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
-    "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
+    "EnablerExample", "IntegrationTimedRewards", "OnclickBoutton", "Player", "Transponder", "aioff",
+    "asiignmentpointtrig", "assignmentend", "birthdayblast", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
-    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
+    "dragrotate", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
-    "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
-    "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
+    "scancontrols", "scriptext", "setoff", "swimming", "swimoffcnt", "switchcontrols",
+    "test_mera_ch", "truckload", "vcontroloff",
     "volumepopup"};
 
 } // namespace
