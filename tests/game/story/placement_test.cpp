@@ -37,7 +37,7 @@ const std::set<std::string> kNotPlacedYet = {
     "EnablerExample", "IntegrationTimedRewards", "OnclickBoutton", "Player", "Transponder", "aioff",
     "asiignmentpointtrig", "assignmentend", "birthdayblast", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
-    "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
+    "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
     "dragrotate", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
