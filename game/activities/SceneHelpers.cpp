@@ -4,6 +4,7 @@
 #include "game/progress/LookSwaps.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/World.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -186,6 +187,7 @@ void Kap::describe(lp::TypeBuilder<Kap>& t) {
       .field("dressbtn", &Kap::dressbtn)
       .field("aura", &Kap::aura)
       .field("PlayerMaterial", &Kap::PlayerMaterial)
+      .field("playerParts", &Kap::playerParts)
       .field("ChanegMaterial", &Kap::ChanegMaterial)
       .op("dress", &Kap::dress);
 }
@@ -209,6 +211,18 @@ lp::TimedRoutine Kap::dressing() {
   co_await lp::wait::seconds(1);
   setActive(*this, aura, "aura", false);
   applyMaterial(PlayerMaterial, ChanegMaterial);
+  if (!playerParts.empty()) {
+    if (lp::SceneObject* player = world().findWithTag("Player")) {
+      for (const std::string& path : playerParts) {
+        if (lp::SceneObject* part = player->findChild(path))
+          for (lp::MeshRenderer* r : part->getAll<lp::MeshRenderer>()) ChanegMaterial.applyTo(*r);
+        else
+          designerError(*this, "the player has no part \"" + path + "\" to dress");
+      }
+    } else {
+      designerError(*this, "no object is tagged \"Player\" to dress");
+    }
+  }
   setActive(*this, dressbtn, "dressbtn", false);
   if (HUD_PopupManager* hud = activity::hudOf(*this, gm)) hud->onshowcontrol();
 }

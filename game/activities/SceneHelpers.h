@@ -151,6 +151,10 @@ public:
   lp::Ref<lp::SceneObject> gm;
   lp::Ref<lp::SceneObject> dressbtn, aura;
   std::vector<lp::Ref<lp::SceneObject>> PlayerMaterial;
+  /// Paths below the live player (the object tagged "Player"), dressed along with `PlayerMaterial`: a level
+  /// file cannot name the body of the player that the gameplay scene instances, so they are found when
+  /// dressing.
+  std::vector<std::string> playerParts;
   Material ChanegMaterial;
 
   static void describe(lp::TypeBuilder<Kap>& t);

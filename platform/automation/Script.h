@@ -17,8 +17,10 @@
 // Conditions: scene NAME, active TARGET, inactive TARGET, missing TARGET, text TARGET "TEXT",
 // text-contains TARGET "TEXT", prefs KEY VALUE, log "TEXT", fill TARGET OP NUMBER (0 to 1),
 // timescale OP NUMBER (0 to 100), with OP one of < <= == >= >, heard CLIP (a sound of the clip has
-// started), playing CLIP (music or a loop of the clip plays now). A TARGET is an object path from the scene
-// root ("Canvas/PopCanvas/OK"), a bare object name, or "#id" for the id the object has in its scene file.
+// started), playing CLIP (music or a loop of the clip plays now), color TARGET COLOUR (the first mesh
+// renderer on the target is drawn in COLOUR, "#rrggbb" or a colour name, to the 8 bits of a channel).
+// A TARGET is an object path from the scene root ("Canvas/PopCanvas/OK"), a bare object name, or "#id" for
+// the id the object has in its scene file.
 // Every condition but `missing` needs its target to exist: `inactive` on an object that is not there fails.
 //
 // Checked before anything plays: KEY is a key name ("a", "7", "space", "return", "left shift", "f5"); an
@@ -89,9 +91,15 @@ struct SoundHeard {
 struct SoundPlaying {
   std::string clip;
 };
+/// What a costume or a colour swap shows: the colour of the first mesh renderer on the target.
+struct ColorIs {
+  std::string target;
+  std::string text; ///< as the script wrote it
+  float r = 1, g = 1, b = 1, a = 1;
+};
 
 using Condition = std::variant<SceneIs, IsActive, IsInactive, IsMissing, TextIs, TextContains, PrefsIs,
-                               LogContains, FillCompare, TimeScaleCompare, SoundHeard, SoundPlaying>;
+                               LogContains, FillCompare, TimeScaleCompare, SoundHeard, SoundPlaying, ColorIs>;
 
 // ---- commands ----
 

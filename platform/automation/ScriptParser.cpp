@@ -4,6 +4,7 @@
 #include "platform/automation/ScriptNames.h"
 #include "platform/automation/ScriptTokens.h"
 #include "platform/core/Charconv.h"
+#include "platform/ui/RichText.h"
 
 #include <cmath>
 #include <filesystem>
@@ -262,6 +263,22 @@ const std::vector<ConditionSyntax>& conditionTable() {
        [](Args& a, size_t i, Condition& c) {
          SoundPlaying s;
          if (!a.word(i, "the CLIP name of music or a loop", s.clip)) return false;
+         c = s;
+         return true;
+       }},
+      {"color", "color TARGET COLOUR", 2,
+       [](Args& a, size_t i, Condition& c) {
+         ColorIs s;
+         Color parsed;
+         if (!a.target(i, s.target)) return false;
+         s.text = a.at(i + 1).text;
+         if (!parseColor(s.text, parsed))
+           return a.fail("expected COLOUR to be #rrggbb, #rrggbbaa or a colour name but got " +
+                         quoteText(s.text));
+         s.r = parsed.r;
+         s.g = parsed.g;
+         s.b = parsed.b;
+         s.a = parsed.a;
          c = s;
          return true;
        }},

@@ -9,7 +9,10 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -22,6 +25,15 @@ std::string number(double v) {
   std::ostringstream s;
   s << v;
   return s.str();
+}
+
+// A channel as "#rrggbb" holds it, so a colour read from a scene file compares equal to the one written.
+int byte(float channel) { return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+std::string hexColor(const Color& c) {
+  char text[10];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  return text;
 }
 
 enum class StoredType { None, Int, Float, String };
@@ -135,6 +147,17 @@ struct Check {
     const Audio* audio = world.system<Audio>();
     const size_t times = audio ? audio->timesStarted(c.clip) : 0;
     return {times > 0, "the sound " + quoteText(c.clip) + " to have been heard", "it has not played"};
+  }
+  CheckResult operator()(const ColorIs& c) const {
+    std::string expected = c.target + " to be drawn in " + c.text;
+    SceneObject* o = findTarget(world, c.target);
+    if (!o) return {false, expected, missingTarget(c.target)};
+    std::optional<Color> drawn = meshColorOf(*o);
+    if (!drawn) return {false, expected, "it has no mesh renderer"};
+    const Color want{c.r, c.g, c.b, c.a};
+    return {byte(drawn->r) == byte(want.r) && byte(drawn->g) == byte(want.g) &&
+                byte(drawn->b) == byte(want.b) && byte(drawn->a) == byte(want.a),
+            expected, "it is " + hexColor(*drawn)};
   }
   CheckResult operator()(const SoundPlaying& c) const {
     const Audio* audio = world.system<Audio>();

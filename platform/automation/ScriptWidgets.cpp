@@ -6,6 +6,7 @@
 #include "platform/automation/ScriptQueries.h"
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawList.h"
@@ -63,6 +64,12 @@ std::optional<float> fillOf(const SceneObject& object) {
   const Image* image = object.get<Image>();
   if (!image) return std::nullopt;
   return image->fillAmount();
+}
+
+std::optional<Color> meshColorOf(const SceneObject& object) {
+  const MeshRenderer* renderer = object.get<MeshRenderer>();
+  if (!renderer) return std::nullopt;
+  return renderer->color;
 }
 
 TouchPoint pointOf(const World& world, const SceneObject& target, Vec2 screen) {

@@ -18,6 +18,8 @@ class World;
 
 /// The fill amount of the image on `object`.
 [[nodiscard]] std::optional<float> fillOf(const SceneObject& object);
+/// The colour of the first mesh renderer on `object`.
+[[nodiscard]] std::optional<Color> meshColorOf(const SceneObject& object);
 
 /// Where a touch reaches an object, or why it cannot.
 struct TouchPoint {

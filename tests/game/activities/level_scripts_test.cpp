@@ -291,6 +291,49 @@ TEST(SavedItemChoice, showsTheSavedOneStoresZeroWhenNothingIsSavedAndSkipsAnInde
   }
 }
 
+// ---- Kap
+// ------------------------------------------------------------------------------------------------------------
+
+// A level file names the live player's parts by path, since the gameplay scene, not the level, holds the
+// player; they are found when the glow ends, next to the level's own objects in PlayerMaterial.
+TEST(Wardrobe, dressesTheLivePlayersPartsByPathAfterTheGlowAndSkipsAPartThePlayerLacks) {
+  ActivityLevel level;
+  level.startPlay();
+  lp::World& w = level.world;
+  lp::SceneObject* head = w.createObject("Head", w.createObject("Body", level.player));
+  auto* hair = w.createObject("Hair", head)->addBehaviour<lp::MeshRenderer>();
+  auto* skaterHair = w.createObject("SkaterHair")->addBehaviour<lp::MeshRenderer>();
+  lp::SceneObject* button = w.createObject("HelmetButton");
+  lp::SceneObject* glow = w.createObject("Glow");
+  for (lp::SceneObject* o : {button, glow}) o->setActive(false);
+  auto* hook = w.createObject("HelmetHook")->addBehaviour<game::Kap>();
+  hook->dressbtn = button;
+  hook->aura = glow;
+  hook->PlayerMaterial.emplace_back(&skaterHair->object());
+  hook->playerParts = {"Body/Head/Hair", "Body/Head/Hat"};
+  hook->ChanegMaterial.color = {0.9f, 0.2f, 0.2f, 1};
+
+  hook->onTriggerEnter(*stranger(w));
+  EXPECT_FALSE(LevelScene::active(button)) << "only the player is offered the dress";
+  hook->onTriggerEnter(*playerBody(level));
+  EXPECT_TRUE(LevelScene::active(button));
+  EXPECT_FALSE(LevelScene::drawing(level.hud->PlayerControls));
+
+  const size_t mark = lp::Log::mark();
+  const double t0 = level.now();
+  hook->dress();
+  EXPECT_TRUE(LevelScene::active(glow));
+  level.runTo(t0 + 0.9);
+  EXPECT_FALSE(hair->color == hook->ChanegMaterial.color) << "dressed only once the glow is over";
+  level.runTo(t0 + 1.1);
+  EXPECT_FALSE(LevelScene::active(glow));
+  EXPECT_FALSE(LevelScene::active(button));
+  EXPECT_TRUE(hair->color == hook->ChanegMaterial.color);
+  EXPECT_TRUE(skaterHair->color == hook->ChanegMaterial.color);
+  EXPECT_EQ(lp::Log::countSince(mark, "no part \"Body/Head/Hat\""), 1u);
+  EXPECT_TRUE(LevelScene::drawing(level.hud->PlayerControls));
+}
+
 // ---- timed moments
 // ------------------------------------------------------------------------------------------------
 

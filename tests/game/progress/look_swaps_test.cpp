@@ -3,7 +3,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +67,32 @@ TEST(UniformSelection, theButtonsApplyTheFirstSecondAndThirdMaterialEveryFrame) 
   s.world.frame(0.02f);
   EXPECT_EQ(shirt->color, lp::Color(0, 1, 0, 1));
   EXPECT_EQ(s.world.prefs().getInt("uniform"), 1);
+}
+
+// The designer's test keys on the colour card: T steps through the textures and wraps, V notes the index.
+TEST(TextureTestKeys, TStepsThroughTheTexturesAndWrapsAndVStoresTheIndexReached) {
+  Street s;
+  lp::installUi(s.world);
+  auto* keys = s.world.createObject("ColourCard")->addBehaviour<game::textureforplayer>();
+  keys->textures = {"", "textures/outfit_stripes.png", "textures/outfit_checks.png"};
+  lp::Input* input = lp::Input::of(s.world);
+  ASSERT_NE(input, nullptr);
+  auto tap = [&](const char* key) {
+    input->pressKey(key);
+    s.world.frame(0.02f);
+    input->releaseKey(key);
+    s.world.frame(0.02f);
+  };
+  s.world.frame(0.02f);
+  for (int expected : {1, 2, 0, 1}) {
+    tap("t");
+    EXPECT_EQ(keys->currentTexture, expected);
+  }
+  EXPECT_FALSE(s.world.prefs().hasKey("newTop")) << "only V stores the index";
+  tap("v");
+  EXPECT_EQ(s.world.prefs().getInt("newTop", -1), 1);
+
+  keys->textures.clear();
+  tap("t");
+  EXPECT_EQ(keys->currentTexture, 1) << "with no textures T steps nowhere";
 }

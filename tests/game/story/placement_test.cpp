@@ -34,14 +34,13 @@ std::string fullName(const std::type_info& t) {
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
     "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
-    "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
-    "carchase", "carchasehealth", "carhealthcom", "catchplayer", "changeenv", "characterselection",
-    "characterselectpoint", "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd",
-    "dialpadbuttonvalue", "drag2", "dragrotate", "dressmesseage", "errorshow", "goalcompl", "gogles", "help",
-    "levelcomp", "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast",
-    "rigizero", "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt",
-    "switchcontrols", "test_mera_ch", "texturechange", "textureforplayer", "uniformselection", "vcontroloff"};
+    "EnablerExample", "IntegrationTimedRewards", "OnclickBoutton", "Player", "Transponder", "aioff",
+    "asiignmentpointtrig", "assignmentend", "birthdayblast", "bloodbowldrop", "cageon", "carchase",
+    "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
+    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
+    "dragrotate", "errorshow", "goalcompl", "gogles", "help", "levelcomp", "levelthingsworking", "mobc",
+    "objtask", "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "setoff",
+    "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch", "vcontroloff"};
 
 } // namespace
 

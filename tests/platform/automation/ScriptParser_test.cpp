@@ -34,6 +34,10 @@ struct Describe {
   }
   std::string operator()(const SoundHeard& c) const { return "heard " + c.clip; }
   std::string operator()(const SoundPlaying& c) const { return "playing " + c.clip; }
+  std::string operator()(const ColorIs& c) const {
+    return "color " + c.target + " " + c.text + " (" + num(c.r) + " " + num(c.g) + " " + num(c.b) + " " +
+           num(c.a) + ")";
+  }
 
   std::string operator()(const Wait& c) const { return "wait " + num(c.seconds); }
   std::string operator()(const Frames& c) const { return "frames " + std::to_string(c.count); }
@@ -121,6 +125,8 @@ TEST(ScriptParser, EveryCommandParsesWithItsArgumentsAndDefaults) {
       {"expect fill Canvas/Bar >= 0.75", "expect fill Canvas/Bar >= 0.75"},
       {"until fill #bar == 1 10", "until fill #bar == 1 within 10"},
       {"expect timescale < 1", "expect timescale < 1"},
+      {"expect color Player/Body/Hips #ff000080", "expect color Player/Body/Hips #ff000080 (1 0 0 0.501961)"},
+      {"until color #shirt white 2", "until color #shirt white (1 1 1 1) within 2"},
       {"expect heard win_jingle", "expect heard win_jingle"},
       {"until playing \"level_music_loop\" 3", "until playing level_music_loop within 3"},
       {"expect timescale > 0", "expect timescale > 0"},
@@ -195,6 +201,8 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
       {"drag-by A 20000 0", "expected DX to be from -10000 to 10000 but got 20000"},
       {"drag-by A 0 -1e9", "expected DY to be from -10000 to 10000 but got -1e9"},
       {"expect fill #bar > 1.5", "expected NUMBER to be from 0 to 1 but got 1.5"},
+      {"expect color #shirt #12345",
+       "expected COLOUR to be #rrggbb, #rrggbbaa or a colour name but got \"#12345\""},
       {"expect timescale >= -1", "expected NUMBER to be from 0 to 100 but got -1"},
       {"seed 18446744073709551616", "expected N to be a whole number from 0 to 18446744073709551615"},
       // Key and axis names are checked before anything plays.

@@ -1,5 +1,7 @@
-// Conditions on what the player reads on screen: texts and the fill of bars.
+// Conditions on what the player sees on screen: texts, the fill of bars and the colour of what is drawn.
 #include "AutomationTestKit.h"
+
+#include "platform/graphics/MeshRenderer.h"
 
 namespace lp {
 namespace {
@@ -39,6 +41,27 @@ TEST_F(ScriptTest, TextAndFillChecksReadWhatThePlayerSees) {
        "expected Canvas/Gone to read \"x\" but no object has the path Canvas/Gone"},
       {"expect fill Canvas/Bar < 0.75", "expected the fill of Canvas/Bar < 0.75 but it is 0.75"},
       {"expect fill Canvas/Score == 1", "expected the fill of Canvas/Score == 1 but it has no image"},
+  };
+  for (const ScreenCase& c : cases) {
+    ScriptRunner r = runner(c.line);
+    play(r);
+    EXPECT_EQ(r.failure(), *c.failure ? std::string("t.txt:1: ") + c.failure : "") << c.line;
+  }
+}
+
+TEST_F(ScriptTest, ColorChecksReadTheFirstMeshRendererToTheBitsOfAChannel) {
+  SceneObject* body = world.createObject("Body");
+  world.createObject("Shirt", body)->addBehaviour<MeshRenderer>()->color = {0.616f, 0.008f, 0.031f, 1};
+  world.createObject("Sleeve", body);
+  const ScreenCase cases[] = {
+      {"expect color Body/Shirt #9d0208", ""}, // 157, 2, 8 of 255
+      {"expect color Body/Shirt #9d0208ff", ""},
+      {"expect color Body/Shirt #9d0209", "expected Body/Shirt to be drawn in #9d0209 but it is #9d0208ff"},
+      {"expect color Body/Shirt red", "expected Body/Shirt to be drawn in red but it is #9d0208ff"},
+      {"expect color Body/Sleeve #9d0208",
+       "expected Body/Sleeve to be drawn in #9d0208 but it has no mesh renderer"},
+      {"expect color Body/Hat #9d0208",
+       "expected Body/Hat to be drawn in #9d0208 but no object has the path Body/Hat"},
   };
   for (const ScreenCase& c : cases) {
     ScriptRunner r = runner(c.line);
