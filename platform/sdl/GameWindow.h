@@ -82,12 +82,16 @@ private:
   void handleEvent(const void* sdlEvent);
   void setPaused(int reason, bool on);
   void openControllers();
+  void openAccelerometer();
 
   World& m_world;
   GameWindowConfig m_config;
   // SDL itself comes first and goes last.
   std::unique_ptr<SdlSubsystems> m_sdl;
   std::unique_ptr<SdlSubsystems> m_controllerSupport;
+  std::unique_ptr<SdlSubsystems> m_sensorSupport;
+  void* m_accelerometer = nullptr; // SDL_Sensor, the device's first accelerometer
+  int m_accelerometerId = -1;
   std::unique_ptr<SdlImageSource> m_images;
   std::unique_ptr<Window> m_window;
   std::unique_ptr<Renderer> m_renderer;

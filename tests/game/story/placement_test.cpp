@@ -41,7 +41,7 @@ const std::set<std::string> kNotPlacedYet = {
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
     "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
-    "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
+    "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt",
     "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
     "volumepopup"};
 
