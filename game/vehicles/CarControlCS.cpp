@@ -186,6 +186,7 @@ void ControllerPointerUI::describe(lp::TypeBuilder<ControllerPointerUI>& t) {
 }
 
 void ControllerPointerUI::onPointerDown(const lp::PointerEvent&) {
+  m_held = true;
   switch (IndexButton) {
   case 1:
     throttleInput = 1;
@@ -207,7 +208,12 @@ void ControllerPointerUI::onPointerDown(const lp::PointerEvent&) {
   }
 }
 
+void ControllerPointerUI::onDisable() {
+  if (m_held) onPointerUp({});
+}
+
 void ControllerPointerUI::onPointerUp(const lp::PointerEvent&) {
+  m_held = false;
   switch (IndexButton) {
   case 1:
   case 2:

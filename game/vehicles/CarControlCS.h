@@ -106,6 +106,12 @@ public:
   static void describe(lp::TypeBuilder<ControllerPointerUI>& t);
   void onPointerDown(const lp::PointerEvent& e) override;
   void onPointerUp(const lp::PointerEvent& e) override;
+  /// A pedal hidden or removed while a finger holds it lets go: it will hear no release, and the shared
+  /// state would keep the vehicle driving (into the next level, since it outlives the scene).
+  void onDisable() override;
+
+private:
+  bool m_held = false;
 };
 
 /// The speed label: "42 MPH".

@@ -10,9 +10,9 @@ namespace lp {
 using namespace script;
 
 const char* commandName(const script::Command& c) {
-  static const char* const names[] = {"wait",      "frames",    "tap",     "tap-text",  "drag", "drag-by",
-                                      "hold-axis", "press",     "release", "key",       "type", "until",
-                                      "expect",    "set-prefs", "seed",    "screenshot"};
+  static const char* const names[] = {"wait",      "frames",    "tap",     "tap-text",   "drag", "drag-by",
+                                      "hold-axis", "press",     "release", "key",        "type", "until",
+                                      "expect",    "set-prefs", "seed",    "screenshot", "hold"};
   static_assert(std::size(names) == std::variant_size_v<Command>);
   return names[c.index()];
 }

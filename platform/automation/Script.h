@@ -9,6 +9,7 @@
 //   tap TARGET                   tap-text TEXT
 //   drag TARGET TARGET [SECONDS] drag-by TARGET DX DY [SECONDS]   (0.3 s by default; 1920x1080 pixels)
 //   hold-axis NAME VALUE [NAME VALUE ...] SECONDS                 press KEY    release KEY    key KEY
+//   hold TARGET [TARGET ...] SECONDS                              (a finger on each, all at once)
 //   type TEXT
 //   until CONDITION [TIMEOUT]    expect CONDITION                 (60 s by default)
 //   set-prefs KEY VALUE          seed N                           (only at the top of the script)
@@ -27,7 +28,8 @@
 // axis NAME is case-sensitive, and one other than Horizontal, Vertical, Mouse X, Mouse Y and
 // Mouse ScrollWheel must be known to the running game when the line plays; SECONDS and TIMEOUT are at most
 // 86400, N at most 86400000, a hold-axis VALUE from -1 to 1, DX and DY from -10000 to 10000, a bare
-// set-prefs number fits a 32-bit int or float. A script needs at least one command. See ScriptRunner for how the steps play out frame by frame.
+// set-prefs number fits a 32-bit int or float. A script needs at least one command. See ScriptRunner for how
+// the steps play out frame by frame.
 
 #include <cstdint>
 #include <optional>
@@ -164,9 +166,14 @@ struct Seed {
 struct Screenshot {
   std::string file; // as written: relative, checked at parse time
 };
+/// A finger down on each target together (a pedal and a steering button), held still for `seconds`.
+struct Hold {
+  std::vector<std::string> targets;
+  double seconds = 0;
+};
 
 using Command = std::variant<Wait, Frames, Tap, TapText, Drag, DragBy, HoldAxis, Press, Release, KeyTap,
-                             TypeText, Until, Expect, SetPrefs, Seed, Screenshot>;
+                             TypeText, Until, Expect, SetPrefs, Seed, Screenshot, Hold>;
 
 } // namespace script
 

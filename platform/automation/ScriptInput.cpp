@@ -29,9 +29,13 @@ bool ScriptInput::available() const { return Input::of(m_world) != nullptr; }
 
 Vec2 ScriptInput::screenSize() const { return Input::screenSizeOf(m_world); }
 
-void ScriptInput::touchDown(Vec2 pixel) { Input::of(m_world)->touchDown(kTouchId, pixel); }
-void ScriptInput::touchMove(Vec2 pixel) { Input::of(m_world)->touchMove(kTouchId, pixel); }
-void ScriptInput::touchUp(Vec2 pixel) { Input::of(m_world)->touchUp(kTouchId, pixel); }
+void ScriptInput::touchDown(Vec2 pixel, int finger) {
+  Input::of(m_world)->touchDown(kTouchId + finger, pixel);
+}
+void ScriptInput::touchMove(Vec2 pixel, int finger) {
+  Input::of(m_world)->touchMove(kTouchId + finger, pixel);
+}
+void ScriptInput::touchUp(Vec2 pixel, int finger) { Input::of(m_world)->touchUp(kTouchId + finger, pixel); }
 
 void ScriptInput::keyDown(std::string_view name) { Input::of(m_world)->pressKey(keyName(name)); }
 void ScriptInput::keyUp(std::string_view name) { Input::of(m_world)->releaseKey(keyName(name)); }

@@ -20,10 +20,10 @@ public:
   /// The screen the touches are in, in pixels.
   [[nodiscard]] Vec2 screenSize() const;
 
-  /// The script's one finger.
-  void touchDown(Vec2 pixel);
-  void touchMove(Vec2 pixel);
-  void touchUp(Vec2 pixel);
+  /// The script's finger; `finger` picks one of several held at once (0 is the one taps use).
+  void touchDown(Vec2 pixel, int finger = 0);
+  void touchMove(Vec2 pixel, int finger = 0);
+  void touchUp(Vec2 pixel, int finger = 0);
 
   /// Key names as Input has them ("a", "space", "left shift"); case does not matter.
   void keyDown(std::string_view name);

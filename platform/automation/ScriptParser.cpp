@@ -23,6 +23,7 @@ using namespace script;
 constexpr double kMaxSeconds = 86400;
 constexpr int64_t kMaxFrames = 86400 * 1000;
 constexpr float kMaxDragPixels = 10000; // of the 1920x1080 reference screen
+constexpr size_t kMaxHeldFingers = 5;   // a hand's worth: more would never be a player's
 constexpr float kMaxTimeScale = 100;
 
 std::string numberText(double v) {
@@ -391,6 +392,21 @@ const std::vector<CommandSyntax>& commandTable() {
            if (!a.axis(i, axis.first) || !a.number(i + 1, "VALUE", axis.second, -1, 1)) return false;
            h.more.push_back(std::move(axis));
          }
+         c = h;
+         return true;
+       }},
+      {"hold", "hold TARGET [TARGET ...] SECONDS", 2, SIZE_MAX,
+       [](Args& a, Command& c) {
+         Hold h;
+         const size_t last = a.size() - 1;
+         if (last > kMaxHeldFingers)
+           return a.fail("expected at most " + std::to_string(kMaxHeldFingers) +
+                         " targets to hold but it has " + std::to_string(last));
+         for (size_t i = 0; i < last; ++i) {
+           h.targets.emplace_back();
+           if (!a.target(i, h.targets.back())) return false;
+         }
+         if (!a.seconds(last, "SECONDS", h.seconds, true)) return false;
          c = h;
          return true;
        }},

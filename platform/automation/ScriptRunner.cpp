@@ -127,6 +127,7 @@ ScriptRunner::Progress ScriptRunner::play(World& world, const ScriptStep& step) 
   if (std::holds_alternative<Until>(c) || std::holds_alternative<Expect>(c)) return playChecks(world, step);
   if (isSetup(c)) return playSetup(step);
   if (std::holds_alternative<Screenshot>(c)) return playScreenshot(step);
+  if (std::holds_alternative<Hold>(c)) return playHold(world, step);
   return playKeys(world, step);
 }
 
@@ -181,6 +182,33 @@ ScriptRunner::Progress ScriptRunner::playPointer(World& world, const ScriptStep&
   }
   if (m_stepFrame == moves + 1) {
     input.touchUp(m_to);
+    return Progress::NextFrame;
+  }
+  return Progress::NextCommand;
+}
+
+ScriptRunner::Progress ScriptRunner::playHold(World& world, const ScriptStep& step) {
+  ScriptInput input(world);
+  const auto& h = std::get<Hold>(step.command);
+  if (m_stepFrame == 0) {
+    if (!input.available()) return noInput(step);
+    const Vec2 screen = input.screenSize();
+    // Every target is checked before any finger goes down, so a failing line leaves nothing pressed.
+    m_held.clear();
+    for (const std::string& name : h.targets) {
+      const SceneObject* target = findTarget(world, name);
+      if (!target) return fail(step, "to hold " + name, missingTarget(name));
+      TouchPoint at = touchPointOf(world, *target, screen);
+      if (!at.ok) return fail(step, "to hold " + name, at.why);
+      m_held.push_back(at.pixel);
+    }
+    for (size_t i = 0; i < m_held.size(); ++i) input.touchDown(m_held[i], static_cast<int>(i));
+    return Progress::NextFrame;
+  }
+  const int64_t frames = std::max<int64_t>(1, framesFor(h.seconds));
+  if (m_stepFrame < frames) return Progress::NextFrame;
+  if (m_stepFrame == frames) {
+    for (size_t i = 0; i < m_held.size(); ++i) input.touchUp(m_held[i], static_cast<int>(i));
     return Progress::NextFrame;
   }
   return Progress::NextCommand;

@@ -11,9 +11,10 @@
 //
 // Time is counted in frames of the program's fixed `dt`: `wait 2` at 1/60 s is 120 frames. A tap or a key
 // takes two frames (down, then up), `type` one, a drag one to put the finger down, its moves, and one to
-// lift it; `press`, `release`, `expect`, `screenshot` take none, and `until` as many as it waits. Input
-// reaches the game only through the Input system's feeding calls, and checks read only what a player sees,
-// the preferences store and the log, so a script cannot pass by touching private state.
+// lift it, `hold` one to put its fingers down, its seconds and one to lift them; `press`, `release`,
+// `expect`, `screenshot` take none, and `until` as many as it waits. Input reaches the game only through the
+// Input system's feeding calls, and checks read only what a player sees, the preferences store and the log,
+// so a script cannot pass by touching private state.
 
 #include "platform/automation/Script.h"
 #include "platform/core/Math.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lp {
 
@@ -79,6 +81,7 @@ private:
   Progress playChecks(World& world, const ScriptStep& step);
   Progress playSetup(const ScriptStep& step);
   Progress playScreenshot(const ScriptStep& step);
+  Progress playHold(World& world, const ScriptStep& step);
 
   Progress fail(const ScriptStep& step, const std::string& expected, const std::string& actual);
   Progress noInput(const ScriptStep& step);
@@ -94,9 +97,10 @@ private:
   size_t m_next = 0;      // the step being played
   size_t m_preloaded = 0; // steps preload applied
   bool m_preloadCalled = false;
-  int64_t m_stepFrame = 0; // frames the current step has let run
-  Vec2 m_from{0, 0};       // pointer steps: where the finger went down
-  Vec2 m_to{0, 0};         // and where it lifts
+  int64_t m_stepFrame = 0;  // frames the current step has let run
+  Vec2 m_from{0, 0};        // pointer steps: where the finger went down
+  Vec2 m_to{0, 0};          // and where it lifts
+  std::vector<Vec2> m_held; // hold: where each finger is down
 
   uint64_t m_framesRun = 0;
   bool m_finished = false;

@@ -138,6 +138,9 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const GameWindowConfi
     }
   }
   g->openControllers();
+  // Most desktops have no accelerometer; steering by tilt then simply reads straight.
+  g->m_sensorSupport = std::make_unique<SdlSubsystems>(SDL_INIT_SENSOR);
+  if (g->m_sensorSupport->started()) g->openAccelerometer();
   SDL_StartTextInput();
   glm::ivec2 s = g->m_window->screenSize();
   if (config.feedInput) g->m_input->setScreenSize(Vec2(s));
@@ -153,6 +156,7 @@ GameWindow::~GameWindow() {
     if (Audio* audio = m_world.system<Audio>()) audio->setMixer(std::make_unique<RecordingMixer>());
   for (auto& [id, c] : controllers()) SDL_GameControllerClose(c);
   controllers().clear();
+  if (m_accelerometer) SDL_SensorClose(static_cast<SDL_Sensor*>(m_accelerometer));
   if (m_window) m_window->makeCurrent(); // the renderer frees its GL objects in its own context
   m_renderer.reset();
   m_window.reset();
@@ -165,6 +169,37 @@ void GameWindow::openControllers() {
       controllers()[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
   }
 }
+
+void GameWindow::openAccelerometer() {
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    if (SDL_Sensor* s = SDL_SensorOpen(i)) {
+      m_accelerometer = s;
+      m_accelerometerId = static_cast<int>(SDL_SensorGetInstanceID(s));
+      log(std::string("window: tilt steering reads ") +
+          (SDL_SensorGetName(s) ? SDL_SensorGetName(s) : "a sensor"));
+      return;
+    }
+  }
+}
+
+namespace {
+
+ScreenTurn screenTurnOf(SDL_Window* window) {
+  switch (SDL_GetDisplayOrientation(std::max(0, SDL_GetWindowDisplayIndex(window)))) {
+  case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+    return ScreenTurn::LandscapeFlipped;
+  case SDL_ORIENTATION_PORTRAIT:
+    return ScreenTurn::Portrait;
+  case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+    return ScreenTurn::PortraitFlipped;
+  default:
+    // The game plays in landscape; a display that does not say is taken as turned the usual way.
+    return ScreenTurn::Landscape;
+  }
+}
+
+} // namespace
 
 bool GameWindow::paused() const { return m_pauseReasons != 0; }
 
@@ -249,6 +284,7 @@ void GameWindow::handleEvent(const void* raw) {
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+    case SDL_SENSORUPDATE:
       return;
     default:
       break;
@@ -371,6 +407,11 @@ void GameWindow::handleEvent(const void* raw) {
     break;
   case SDL_CONTROLLERAXISMOTION:
     if (auto a = padAxisOf(e.caxis.axis)) m_input->padAxis(*a, std::max(-1.0f, e.caxis.value / 32767.0f));
+    break;
+  case SDL_SENSORUPDATE:
+    if (e.sensor.which == m_accelerometerId)
+      m_input->accelerometer(Vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]),
+                             screenTurnOf(SDL_GetWindowFromID(m_window->id())));
     break;
   case SDL_CONTROLLERBUTTONDOWN:
   case SDL_CONTROLLERBUTTONUP:

@@ -86,12 +86,16 @@ private:
   void openControllers();
   /// Gives the pointer to the game or back to the player, as the game asks and the window allows.
   void applyPointerLock();
+  void openAccelerometer();
 
   World& m_world;
   GameWindowConfig m_config;
   // SDL itself comes first and goes last.
   std::unique_ptr<SdlSubsystems> m_sdl;
   std::unique_ptr<SdlSubsystems> m_controllerSupport;
+  std::unique_ptr<SdlSubsystems> m_sensorSupport;
+  void* m_accelerometer = nullptr; // SDL_Sensor, the device's first accelerometer
+  int m_accelerometerId = -1;
   std::unique_ptr<SdlImageSource> m_images;
   std::unique_ptr<Window> m_window;
   std::unique_ptr<Renderer> m_renderer;

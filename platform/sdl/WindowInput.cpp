@@ -211,6 +211,34 @@ void WindowInput::beforeFrame() {
   }
 }
 
+float WindowInput::tiltOf(Vec3 reading, ScreenTurn turn) {
+  const float g = glm::length(reading);
+  if (!(g > 1e-3f) || !std::isfinite(g)) return 0; // free fall or a broken reading: no way is down
+  // The reading along the screen's own right and up directions.
+  float right = reading.x, up = reading.y;
+  if (turn == ScreenTurn::PortraitFlipped) right = -reading.x, up = -reading.y;
+  if (turn == ScreenTurn::Landscape) right = -reading.y, up = reading.x;
+  if (turn == ScreenTurn::LandscapeFlipped) right = reading.y, up = -reading.x;
+  // A phone lying nearly flat has no clear way up in the screen: it steers straight rather than jitter.
+  if (std::hypot(right, up) < kFlatShare * g) return 0;
+  // Gravity reads upwards: with the right side down "up" leans to the screen's left. The angle in the
+  // screen's own plane, so leaning the phone back does not change it.
+  const float roll = glm::degrees(std::atan2(-right, up));
+  const float beyond = std::max(std::abs(roll) - kTiltDeadDegrees, 0.0f);
+  return std::copysign(std::min(beyond / (kFullTiltDegrees - kTiltDeadDegrees), 1.0f), roll);
+}
+
+void WindowInput::accelerometer(Vec3 reading, ScreenTurn turn) {
+  const float target = tiltOf(reading, turn);
+  const float before = m_tilt;
+  m_tilt = m_tiltSeen ? m_tilt + (target - m_tilt) * kTiltSmoothing : target;
+  if (std::abs(m_tilt) < 1e-3f) m_tilt = 0;
+  // Only changes are written, as for the sticks: a script or test may drive the axis too.
+  if (m_tiltSeen && m_tilt == before) return;
+  m_tiltSeen = true;
+  if (TouchInput* touch = TouchInput::of(m_world)) touch->setAxis("Tilt", m_tilt);
+}
+
 void WindowInput::releaseAll() {
   Input* in = Input::of(m_world);
   if (!in) return;

@@ -6,7 +6,9 @@
 // The mouse is finger 0: its left button puts finger 0 down, moves it and lifts it, and its movement
 // also reports the pointer for hovering. Touch-screen fingers get the lowest free id from 1 up. Keys
 // arrive by the engine's lower-case names ("escape" is the device's back button). A game controller
-// drives the same axes and buttons as the keyboard and on-screen controls.
+// drives the same axes and buttons as the keyboard and on-screen controls. The device's accelerometer
+// drives the axis "Tilt": turning the phone in the player's hands like a steering wheel, right side
+// down, reads positive.
 
 #include "platform/core/Math.h"
 
@@ -22,6 +24,9 @@ class KeyboardPanel;
 class World;
 
 enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
+/// How the screen is turned relative to the device's natural (portrait) way up.
+enum class ScreenTurn { Portrait, Landscape, LandscapeFlipped, PortraitFlipped };
+
 enum class PadButton {
   South,
   East,
@@ -72,6 +77,13 @@ public:
   /// Per-frame input that does not come as events (the right stick turns the view every frame).
   void beforeFrame();
 
+  // ---- accelerometer: metres per second squared in the device's natural axes (x right, y up, z out of
+  // the screen), gravity reading upwards as the sensor reports it ----
+  void accelerometer(Vec3 reading, ScreenTurn turn);
+  /// The steering value from -1 to 1 of one reading: the roll of the screen about the line of sight, so
+  /// a phone leaned back or held upright steers alike; one lying flat steers straight.
+  [[nodiscard]] static float tiltOf(Vec3 reading, ScreenTurn turn);
+
   /// Lets go of every key, button and finger: the window lost focus and will not hear their release.
   void releaseAll();
 
@@ -79,6 +91,13 @@ public:
   static constexpr float kDeadZone = 0.2f;
   /// "Mouse X"/"Mouse Y" per frame at full right-stick deflection (a fast mouse flick is about 1).
   static constexpr float kLookSpeed = 0.8f;
+  /// Degrees of roll for full lock, and the roll below which the phone reads as held straight.
+  static constexpr float kFullTiltDegrees = 30;
+  static constexpr float kTiltDeadDegrees = 3;
+  /// The share of each reading taken into the axis: the sensor's jitter would shake the steering.
+  static constexpr float kTiltSmoothing = 0.3f;
+  /// Below this share of gravity in the screen's plane the phone lies flat and steers straight.
+  static constexpr float kFlatShare = 0.2f;
 
 private:
   [[nodiscard]] static float deadZone(float v);
@@ -96,6 +115,8 @@ private:
   float m_axes[6] = {};
   Vec2 m_look{0, 0}; // held-pointer movement since the last frame
   std::set<int> m_padKeysDown;
+  float m_tilt = 0;
+  bool m_tiltSeen = false;
 };
 
 } // namespace lp

@@ -40,7 +40,7 @@ const std::set<std::string> kNotPlacedYet = {
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
     "dragrotate", "errorshow", "goalcompl", "gogles", "help", "levelcomp", "levelthingsworking", "mobc",
     "objtask", "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "setoff",
-    "swimming", "swimoffcnt", "switchcontrols", "test_mera_ch", "vcontroloff"};
+    "swimming", "swimoffcnt", "test_mera_ch", "vcontroloff"};
 
 } // namespace
 

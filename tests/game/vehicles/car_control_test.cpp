@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StepActions.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/Collider.h"
@@ -177,6 +178,42 @@ TEST(CarControlCS, thePedalsDriveThroughDriveMobileAndAReleasedPedalClearsTheThr
   cart.cs->DriveMobile();
   EXPECT_EQ(cart.cs->throttleInput, 0) << "DriveMobile does nothing while the axes drive";
   reverse->onPointerUp(e);
+}
+
+TEST(CarControlCS, aSceneBindsDriveMobileToEveryStepAndAPedalHiddenWhileHeldLetsGo) {
+  Cart cart(game::DriveType::AWD);
+  cart.cs->mobileInput = true;
+  game::ControllerPointerUI::throttleInput = 0;
+  game::ControllerPointerUI::steerInput = 0;
+  auto* steps = cart.car->addBehaviour<lp::StepActions>();
+  steps->onStep.bindings.push_back({lp::Ref<lp::EngineObject>(cart.cs), "DriveMobile", {}});
+  lp::SceneObject* panel = cart.world.createObject("Pedals");
+  auto* push = cart.world.createObject("Push", panel)->addBehaviour<game::ControllerPointerUI>();
+  push->IndexButton = 1;
+  auto* left = cart.world.createObject("Left", panel)->addBehaviour<game::ControllerPointerUI>();
+  left->IndexButton = 4;
+
+  push->onPointerDown({});
+  cart.frames(60);
+  EXPECT_GT(cart.cs->localCurrentSpeed.z, 0.5f) << "held pedals reach the car without any call from the test";
+  left->onPointerDown({});
+  cart.frames(2);
+  EXPECT_FLOAT_EQ(cart.cs->wheels.wheelFL->steerAngle, -cart.cs->maxSteer);
+
+  // The level's panel goes while both are held (the level ends, the player gets off): no release will come.
+  panel->setActive(false);
+  EXPECT_EQ(game::ControllerPointerUI::throttleInput, 0);
+  EXPECT_EQ(game::ControllerPointerUI::steerInput, 0);
+  cart.frames(2);
+  for (float t : cart.torques()) EXPECT_EQ(t, 0.0f);
+  EXPECT_EQ(cart.cs->wheels.wheelFL->steerAngle, 0.0f);
+
+  // A pedal that is not held leaves the others alone when it goes.
+  panel->setActive(true);
+  push->onPointerDown({});
+  left->object().setActive(false);
+  EXPECT_EQ(game::ControllerPointerUI::throttleInput, 1);
+  push->onPointerUp({});
 }
 
 TEST(CarControlCS, theEnginePitchFollowsTheGearBands) {

@@ -3,6 +3,8 @@
 
 #include "platform/ui/PointerEvents.h"
 
+#include <algorithm>
+
 namespace lp {
 namespace {
 
@@ -92,6 +94,43 @@ TEST_F(ScriptTest, ADragFailsWhenItsSourceCannotBeTouchedOrItsTargetIsHidden) {
   EXPECT_EQ(play(hidden), 1);
   EXPECT_EQ(hidden.failure(), "t.txt:1: expected to drag onto #basket but it is inactive");
   EXPECT_TRUE(board.basket->dropped.empty());
+}
+
+// A pedal that counts the frames it is held down, as an on-screen car pedal reads it.
+class Pedal : public SceneBehaviour, public PointerDownHandler, public PointerUpHandler {
+public:
+  bool down = false;
+  int downs = 0, ups = 0, framesHeld = 0;
+  void onPointerDown(const PointerEvent&) override { down = true, ++downs; }
+  void onPointerUp(const PointerEvent&) override { down = false, ++ups; }
+  void update() override { framesHeld += down ? 1 : 0; }
+};
+
+TEST_F(ScriptTest, AHoldPutsAFingerOnEachTargetTogetherAndLiftsThemAfterItsSeconds) {
+  UiBuilder ui(world);
+  Pedal* gas = ui.panel(ui.canvas, "Gas", {400, -200}, {150, 200})->object().addBehaviour<Pedal>();
+  Pedal* right = ui.panel(ui.canvas, "Right", {-400, -200}, {150, 150})->object().addBehaviour<Pedal>();
+  gas->object().setFileId("gas");
+  size_t mostFingers = 0;
+  onUpdate([&](OnUpdate&) { mostFingers = std::max(mostFingers, input->touchCount()); });
+  ScriptRunner r = runner("hold #gas Canvas/Right 0.5\nhold #gas 0.1\n");
+  EXPECT_EQ(play(r), 0) << r.failure();
+  EXPECT_EQ(mostFingers, 2u) << "both fingers down at once";
+  EXPECT_EQ(right->downs, 1);
+  EXPECT_EQ(right->ups, 1);
+  EXPECT_EQ(right->framesHeld, 30) << "held for its half second";
+  EXPECT_EQ(gas->downs, 2);
+  EXPECT_EQ(gas->ups, 2);
+  EXPECT_FALSE(gas->down);
+  EXPECT_EQ(r.framesRun(), (1u + 29u + 1u) + (1u + 5u + 1u)) << "down, held, up: for each line";
+
+  // A target a finger cannot reach fails the line before any finger goes down.
+  ui.panel(ui.canvas, "Cover", {-400, -200}, {300, 300});
+  ScriptRunner covered = runner("hold #gas Canvas/Right 1");
+  EXPECT_EQ(play(covered), 1);
+  EXPECT_EQ(covered.failure(),
+            "t.txt:1: expected to hold Canvas/Right but Canvas/Cover is hit first at (560, 740)");
+  EXPECT_EQ(gas->downs, 2);
 }
 
 } // namespace

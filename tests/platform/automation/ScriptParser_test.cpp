@@ -73,6 +73,11 @@ struct Describe {
   }
   std::string operator()(const Seed& c) const { return "seed " + std::to_string(c.seed); }
   std::string operator()(const Screenshot& c) const { return "screenshot " + c.file; }
+  std::string operator()(const Hold& c) const {
+    std::string s = "hold";
+    for (const std::string& t : c.targets) s += " " + t;
+    return s + " " + num(c.seconds);
+  }
 
   static std::string num(double v) {
     std::ostringstream s;
@@ -109,6 +114,8 @@ TEST(ScriptParser, EveryCommandParsesWithItsArgumentsAndDefaults) {
       {"hold-axis Vertical 1 2.5", "hold-axis Vertical 1 2.5"},
       {"hold-axis Horizontal -0.5 0", "hold-axis Horizontal -0.5 0"},
       {"hold-axis Vertical 1 Horizontal -0.4 1.5", "hold-axis Vertical 1 Horizontal -0.4 1.5"},
+      {"hold #throttle 2", "hold #throttle 2"},
+      {"hold #throttle Canvas/Car/SteerRight 1.5", "hold #throttle Canvas/Car/SteerRight 1.5"},
       {"press W", "press W"},
       {"release W", "release W"},
       {"key Space", "key Space"},
@@ -232,6 +239,9 @@ TEST(ScriptParser, AMalformedLineIsRejectedWithItsLineNumberAndWhatWasExpected) 
        "expected \"hold-axis NAME VALUE [NAME VALUE ...] SECONDS\" but it has 4 arguments"},
       {"hold-axis Vertical 1 Horizontal left 2", "expected VALUE to be a number but got \"left\""},
       {"hold-axis Vertical full 2", "expected VALUE to be a number but got \"full\""},
+      {"hold #throttle", "expected \"hold TARGET [TARGET ...] SECONDS\" but it has 1 argument"},
+      {"hold #throttle long", "expected SECONDS to be a number but got \"long\""},
+      {"hold #a #b #c #d #e #f 1", "expected at most 5 targets to hold but it has 6"},
       {"press", "expected \"press KEY\" but it has 0 arguments"},
       {"until", "expected \"until CONDITION\" with a condition (scene, active, "},
       {"until visible #door", "expected a condition (scene, active, inactive, missing, text, "},

@@ -14,6 +14,7 @@
 #include "platform/ui/Ui.h"
 
 #include <functional>
+#include <cmath>
 
 using namespace lp;
 using namespace lp::testing;
@@ -139,6 +140,78 @@ TEST_F(WindowInputTest, aControllerDrivesTheSameAxesAndButtons) {
   in.padAxis(PadAxis::LeftY, 0.05f);
   frame();
   EXPECT_FLOAT_EQ(touch->getAxisRaw("Vertical"), 0.6f);
+}
+
+namespace {
+
+// A phone held with its screen facing the player, turned `roll` degrees clockwise in the player's hands
+// and leaned back `lean` degrees, as its accelerometer reads it in the device's own axes for each way the
+// screen can be turned.
+Vec3 reading(float roll, float lean, ScreenTurn turn) {
+  const float g = 9.81f, r = glm::radians(roll), l = glm::radians(lean);
+  // Gravity reads upwards; along the screen's right and up edges, and out of the screen.
+  const float right = -g * std::sin(r) * std::cos(l), up = g * std::cos(r) * std::cos(l),
+              out = g * std::sin(l);
+  switch (turn) {
+  case ScreenTurn::Portrait:
+    return {right, up, out};
+  case ScreenTurn::PortraitFlipped:
+    return {-right, -up, out};
+  case ScreenTurn::Landscape: // the device's right side is the screen's top
+    return {up, -right, out};
+  case ScreenTurn::LandscapeFlipped:
+    return {-up, right, out};
+  }
+  return {};
+}
+
+} // namespace
+
+TEST(WindowTilt, turningThePhoneLikeAWheelSteersWhicheverWayTheScreenIsTurnedAndHoweverFarItLeans) {
+  struct Case {
+    float roll, lean, steer;
+  };
+  const float full = WindowInput::kFullTiltDegrees, dead = WindowInput::kTiltDeadDegrees;
+  const Case cases[] = {
+      {0, 0, 0},
+      {dead - 0.5f, 30, 0}, // held nearly straight: no drift
+      {(full + dead) / 2, 0, 0.5f},
+      {(full + dead) / 2, 50, 0.5f}, // leaning back changes nothing
+      {-(full + dead) / 2, 20, -0.5f},
+      {full, 10, 1},
+      {80, 10, 1}, // past full lock stays at full lock
+      {-80, 60, -1},
+  };
+  for (ScreenTurn turn : {ScreenTurn::Landscape, ScreenTurn::LandscapeFlipped, ScreenTurn::Portrait,
+                          ScreenTurn::PortraitFlipped})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "turn " << static_cast<int>(turn) << " roll " << c.roll << " lean " << c.lean);
+      EXPECT_NEAR(WindowInput::tiltOf(reading(c.roll, c.lean, turn), turn), c.steer, 1e-3f);
+    }
+  // Lying flat on a table, in free fall or with a broken sensor, there is no way up: straight ahead.
+  EXPECT_EQ(WindowInput::tiltOf(reading(30, 85, ScreenTurn::Landscape), ScreenTurn::Landscape), 0.0f);
+  EXPECT_EQ(WindowInput::tiltOf({0, 0, 0}, ScreenTurn::Landscape), 0.0f);
+  EXPECT_EQ(WindowInput::tiltOf({std::nanf(""), 9.8f, 0}, ScreenTurn::Landscape), 0.0f);
+}
+
+TEST_F(WindowInputTest, theAccelerometerDrivesTheTiltAxisSmoothlyAndOnlyWhenItChanges) {
+  in.accelerometer(reading(WindowInput::kFullTiltDegrees, 20, ScreenTurn::Landscape), ScreenTurn::Landscape);
+  EXPECT_NEAR(touch->getAxisRaw("Tilt"), 1, 1e-4f) << "the first reading is taken whole";
+
+  // A jolt to the other side moves the axis part of the way, and steady readings settle it there.
+  const Vec3 left = reading(-WindowInput::kFullTiltDegrees, 20, ScreenTurn::Landscape);
+  in.accelerometer(left, ScreenTurn::Landscape);
+  const float once = touch->getAxisRaw("Tilt");
+  EXPECT_GT(once, -1);
+  EXPECT_LT(once, 1);
+  for (int i = 0; i < 60; ++i) in.accelerometer(left, ScreenTurn::Landscape);
+  EXPECT_NEAR(touch->getAxisRaw("Tilt"), -1, 1e-3f);
+
+  // Once settled, the same reading writes nothing: a script or a test may drive the axis in between.
+  touch->setAxis("Tilt", 0.25f);
+  for (int i = 0; i < 5; ++i) in.accelerometer(left, ScreenTurn::Landscape);
+  EXPECT_EQ(touch->getAxisRaw("Tilt"), 0.25f);
 }
 
 TEST_F(WindowInputTest, tapsOnTheOpenKeyboardTypeAndNeverReachTheGame) {

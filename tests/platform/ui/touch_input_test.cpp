@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "platform/input/Joystick.h"
+#include "platform/input/SteeringWheel.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchPad.h"
 
@@ -255,4 +256,80 @@ TEST_F(UiTest, PointerLockAndHideAreRequestsForTheWindow) {
   touch->setPointerHidden(true);
   EXPECT_TRUE(touch->pointerLocked());
   EXPECT_TRUE(touch->pointerHidden());
+}
+
+class SteeringWheelTest : public UiTest {
+protected:
+  SteeringWheelTest() {
+    wheelObject = image(canvas(), "Wheel", {0, 0}, {300, 300});
+    wheel = wheelObject->addBehaviour<SteeringWheel>();
+    frame();
+  }
+  /// The finger at `degrees` clockwise round the wheel's centre (0 is straight right), 100 pixels out.
+  static Vec2 at(float degrees) {
+    const float r = glm::radians(degrees);
+    return kCentre + Vec2(std::cos(r), std::sin(r)) * 100.0f;
+  }
+  float axis() const { return touch->getAxisRaw("SteeringWheel"); }
+  SceneObject* wheelObject = nullptr;
+  SteeringWheel* wheel = nullptr;
+};
+
+TEST_F(SteeringWheelTest, TheFingerTurnsTheWheelRoundItsCentreUpToFullLock) {
+  struct Step {
+    float finger; // bearing of the finger, clockwise degrees
+    float angle;  // the wheel's turn afterwards
+  };
+  // Grabbed on the right, turned clockwise a quarter, on past the lock (120 degrees), back a quarter, and
+  // round over the left of the wheel, where the bearing jumps from 180 to -180 degrees.
+  const Step steps[] = {{0, 0}, {90, 90}, {200, 120}, {110, 30}, {180, 100}, {-170, 110}, {-100, 120}};
+  input->touchDown(0, at(steps[0].finger));
+  frame();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.finger);
+    input->touchMove(0, at(s.finger));
+    frame();
+    EXPECT_NEAR(wheel->angle(), s.angle, 1e-2f);
+    EXPECT_NEAR(axis(), s.angle / wheel->maxAngle, 1e-4f);
+  }
+  // Drawn turned clockwise on screen: its own right edge now points down the screen.
+  const Vec3 right = wheelObject->localRotation() * Vec3(1, 0, 0);
+  EXPECT_NEAR(right.y, -std::sin(glm::radians(120.0f)), 1e-4f);
+
+  // Turned the other way past the straight-ahead, the axis goes negative.
+  for (float b = -100; b >= -500; b -= 20) {
+    input->touchMove(0, at(b));
+    frame();
+  }
+  EXPECT_NEAR(axis(), -1, 1e-4f);
+}
+
+TEST_F(SteeringWheelTest, LetGoItSpringsBackAndHiddenItStraightensAtOnce) {
+  input->touchDown(0, at(0));
+  frame();
+  input->touchMove(0, at(90));
+  frame();
+  input->touchUp(0, at(90));
+  frame(); // released: this frame already springs back by 6 degrees
+  EXPECT_NEAR(wheel->angle(), 84, 0.1f);
+  frame(13);
+  EXPECT_NEAR(wheel->angle(), 6, 0.1f);
+  frame(2);
+  EXPECT_EQ(wheel->angle(), 0.0f);
+  EXPECT_EQ(axis(), 0.0f);
+
+  // Held turned, then the dashboard hides it: the car must not keep turning.
+  input->touchDown(0, at(0));
+  frame();
+  input->touchMove(0, at(-60));
+  frame();
+  EXPECT_NEAR(axis(), -0.5f, 1e-4f);
+  wheelObject->setActive(false);
+  EXPECT_EQ(axis(), 0.0f);
+  EXPECT_EQ(wheelObject->localRotation(), Quat(1, 0, 0, 0));
+  // Shown again with the finger still down elsewhere, it waits for a new grab.
+  wheelObject->setActive(true);
+  input->touchMove(0, at(-30));
+  frame();
+  EXPECT_EQ(axis(), 0.0f);
 }

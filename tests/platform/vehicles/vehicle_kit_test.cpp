@@ -10,12 +10,14 @@
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/ChaseCamera.h"
 #include "platform/vehicles/Dashboard.h"
+#include "platform/vehicles/SteeringControls.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace lp;
 
@@ -113,6 +115,50 @@ TEST(VehicleController, steeringNarrowsWithSpeedAndTheCarTurnsRight) {
   r.drive(1, 1, 0.4f);
   EXPECT_LT(r.controller->steerAngle(), 16.0f) << "at speed the wheel turns much less";
   EXPECT_GT(r.car->forward().x, 0.05f) << "a positive stick turns right";
+}
+
+TEST(VehicleController, theChosenSteeringSteersAndTheDashboardShowsItsControl) {
+  Road r;
+  auto* settings = r.world.createObject("Settings")->addBehaviour<VehicleSettings>();
+  SceneObject* dash = r.world.createObject("Controls");
+  SceneObject* left = r.world.createObject("SteerLeft", dash);
+  SceneObject* right = r.world.createObject("SteerRight", dash);
+  SceneObject* wheel = r.world.createObject("Wheel", dash);
+  SceneObject* hint = r.world.createObject("TiltHint", dash);
+  auto* steering = dash->addBehaviour<SteeringControls>();
+  steering->buttons = {left, right};
+  steering->wheel = wheel;
+  steering->tiltHint = hint;
+  struct Mode {
+    bool tilt, wheel;
+    const char* steers; // the axis that turns the front wheels in this mode, besides the stick
+    const char* idle;   // one that does not
+    bool buttonsShown, wheelShown, hintShown;
+  };
+  const Mode modes[] = {
+      {true, false, "Tilt", "SteeringWheel", false, false, true},
+      {false, true, "SteeringWheel", "Tilt", false, true, false},
+      {true, true, "Tilt", "SteeringWheel", false, false, true}, // both set: tilting, as the car reads it
+      {false, false, "Horizontal", "Tilt", true, false, false},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(::testing::Message() << "tilt " << m.tilt << " wheel " << m.wheel);
+    settings->tiltSteering = m.tilt;
+    settings->steeringWheel = m.wheel;
+    r.input->setAxis(m.idle, 1);
+    r.drive(0, 0, 0.5f);
+    EXPECT_NEAR(r.controller->steerAngle(), 0, 0.5f) << m.idle << " does not steer in this mode";
+    r.input->setAxis(m.idle, 0);
+    const bool stick = std::string(m.steers) == "Horizontal";
+    if (!stick) r.input->setAxis(m.steers, -0.5f);
+    r.drive(0, stick ? -0.5f : 0.0f, 0.5f);
+    EXPECT_NEAR(r.controller->steerAngle(), -0.5f * r.controller->maxSteerAngle, 0.5f);
+    r.input->setAxis(m.steers, 0);
+    EXPECT_EQ(left->activeSelf(), m.buttonsShown);
+    EXPECT_EQ(right->activeSelf(), m.buttonsShown);
+    EXPECT_EQ(wheel->activeSelf(), m.wheelShown);
+    EXPECT_EQ(hint->activeSelf(), m.hintShown);
+  }
 }
 
 TEST(VehicleController, aHardTurnAtTopSpeedOrAKerbNeverRollsIt) {
