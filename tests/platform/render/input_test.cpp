@@ -13,8 +13,8 @@
 #include "platform/ui/ScreenKeyboard.h"
 #include "platform/ui/Ui.h"
 
-#include <functional>
 #include <cmath>
+#include <functional>
 
 using namespace lp;
 using namespace lp::testing;
