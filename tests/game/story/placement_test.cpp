@@ -35,12 +35,12 @@ std::string fullName(const std::type_info& t) {
 const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
+    "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "drag2",
     "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
-    "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
+    "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
     "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
     "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
     "volumepopup"};
