@@ -39,7 +39,7 @@ const std::set<std::string> kNotPlacedYet = {
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "drag2",
-    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
+    "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
     "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
     "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
