@@ -38,7 +38,7 @@ const std::set<std::string> kNotPlacedYet = {
     "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
-    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "drag2",
+    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd",
     "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
     "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
     "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
