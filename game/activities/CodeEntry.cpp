@@ -75,16 +75,22 @@ void digitaldisplay::describe(lp::TypeBuilder<digitaldisplay>& t) {
 void digitaldisplay::start() {
   if (HUD_PopupManager* hud = activity::hudOn(*this, gm, "gm")) hud->onshowcontrol();
   ResetDisplay();
+  // Both key classes reach the display, so a keypad may be built from either or mix them; the twin's
+  // event used to reach nothing, and a keypad built with it took no digits at all.
   lp::Ref<digitaldisplay> self(this);
-  m_listener = pushButtonValue::ButtonPressed.addWithValue([self](const lp::Value& v) {
+  const auto heard = [self](const lp::Value& v) {
     if (self && self->isActiveAndEnabled())
       if (const auto* word = std::get_if<std::string>(&v)) self->AddDigitToCodeSequence(*word);
-  });
+  };
+  m_listener = pushButtonValue::ButtonPressed.addWithValue(heard);
+  m_dialpadListener = dialpadbuttonvalue::ButtonPressed.addWithValue(heard);
 }
 
 void digitaldisplay::onDestroy() {
   if (m_listener) pushButtonValue::ButtonPressed.remove(m_listener);
+  if (m_dialpadListener) dialpadbuttonvalue::ButtonPressed.remove(m_dialpadListener);
   m_listener = 0;
+  m_dialpadListener = 0;
 }
 
 void digitaldisplay::AddDigitToCodeSequence(std::string digitEntered) {

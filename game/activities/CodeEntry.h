@@ -4,8 +4,7 @@
 //
 // The keypad's keys need no bindings of their own: each key reads its value from its object's name
 // (the key word before the first "_": "One_key", "Hash_btn") and wires its own button, then announces the
-// value through the event of its class. The display hears only pushButtonValue's event; dialpadbuttonvalue
-// keys raise a separate one that nothing in the game listens to yet.
+// value through the event of its class. Each class keeps its own event; the display listens to both.
 //
 // A wrong door code or quiz answer ends the level at once; a wrong password only shows the error screen,
 // so it can be tried again as often as the player likes.
@@ -105,6 +104,7 @@ private:
   void show(size_t position, const std::string& sprite) const;
 
   lp::ActionList::ListenerId m_listener = 0;
+  lp::ActionList::ListenerId m_dialpadListener = 0;
   bool m_checked = false; // the door opened or the level failed: the keypad is done
 };
 

@@ -50,12 +50,26 @@ void assignmentend::describe(lp::TypeBuilder<assignmentend>& t) {
   t.field("assign", &assignmentend::assign).field("gm", &assignmentend::gm);
 }
 
-void assignmentend::start() { startRoutine(closeLater()); }
+void assignmentend::start() {
+  m_pending = true;
+  startRoutine(closeLater());
+}
 
 lp::TimedRoutine assignmentend::closeLater() {
   co_await lp::wait::seconds(4);
+  finish();
+}
+
+void assignmentend::onDisable() {
+  // The routine is stopped with this object; without this a panel closed before its 4 s were up left
+  // the player without controls for the rest of the level.
+  if (m_pending && (!object().activeSelf() || (assign && !assign->activeSelf()))) finish();
+}
+
+void assignmentend::finish() {
+  m_pending = false; // first: closing `assign` may be closing this very object
   setActive(assign, false);
-  if (!present(*this, gm, "gm")) co_return;
+  if (!present(*this, gm, "gm")) return;
   if (auto* hud = gm->object().get<HUD_PopupManager>())
     hud->onshowcontrol();
   else

@@ -28,9 +28,15 @@ public:
 
   static void describe(lp::TypeBuilder<assignmentend>& t);
   void start() override;
+  /// Closing the panel early (its own object or `assign` switched off) ends the wait at once, so the
+  /// controls come back; switching off the whole level (it has ended) does not.
+  void onDisable() override;
 
 private:
   lp::TimedRoutine closeLater();
+  void finish();
+
+  bool m_pending = false; // the controls are still to be given back
 };
 
 class objtask : public lp::SceneBehaviour {

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchInput.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/ui/EventSystem.h"
 
@@ -14,7 +15,8 @@ LP_REGISTER(CameraRaycaster);
 void CameraRaycaster::describe(TypeBuilder<CameraRaycaster>& t) {
   t.field("layerMask", &CameraRaycaster::layerMask)
       .field("maxDistance", &CameraRaycaster::maxDistance)
-      .field("hitTriggers", &CameraRaycaster::hitTriggers);
+      .field("hitTriggers", &CameraRaycaster::hitTriggers)
+      .field("lookAxes", &CameraRaycaster::lookAxes);
 }
 
 CameraRaycaster::~CameraRaycaster() {
@@ -48,6 +50,15 @@ SceneObject* CameraRaycaster::hitObject(Vec2 screenPixels) {
                                              maxDistance, {static_cast<uint32_t>(layerMask), hitTriggers}))
     return nullptr;
   return hit.object();
+}
+
+void CameraRaycaster::pointerMoved(const PointerEvent& e) {
+  if (!lookAxes || !isActiveAndEnabled()) return;
+  TouchInput* touch = TouchInput::of(world());
+  if (!touch) return;
+  // Screen y grows downwards; the look axis grows upwards, as with a touch pad.
+  touch->setAxisForFrame("Mouse X", e.delta.x * Input::kMouseAxisScale);
+  touch->setAxisForFrame("Mouse Y", -e.delta.y * Input::kMouseAxisScale);
 }
 
 } // namespace lp

@@ -90,7 +90,11 @@ void EventSystem::addRaycaster(PointerRaycaster* r) {
     m_raycasters.push_back(r);
 }
 
-void EventSystem::removeRaycaster(PointerRaycaster* r) { std::erase(m_raycasters, r); }
+void EventSystem::removeRaycaster(PointerRaycaster* r) {
+  std::erase(m_raycasters, r);
+  for (Pointer& p : m_pointers)
+    if (p.pressRaycaster == r) p.pressRaycaster = nullptr;
+}
 
 // ---- queries ---------------------------------------------------------------------------------------------
 
@@ -147,7 +151,7 @@ EventSystem::Hit EventSystem::raycast(Vec2 position, const SceneObject* exclude)
     if (!excluded(o) && quadContains(it->corners, position)) return {o, true};
   }
   for (PointerRaycaster* r : m_raycasters)
-    if (SceneObject* o = r->hitObject(position); o && !excluded(o)) return {o, false};
+    if (SceneObject* o = r->hitObject(position); o && !excluded(o)) return {o, false, r};
   return {};
 }
 
@@ -243,8 +247,14 @@ void EventSystem::process(Pointer& p, Vec2 position, Vec2 delta, bool pressNow, 
   p.hit = h.object;
   p.overUi = h.ui;
   hover(p, h.object);
-  if (pressNow && !p.down) press(p);
-  if (p.down && delta != Vec2(0, 0)) drag(p);
+  if (pressNow && !p.down) {
+    p.pressRaycaster = h.raycaster;
+    press(p);
+  }
+  if (p.down && delta != Vec2(0, 0)) {
+    if (PointerRaycaster* r = p.pressRaycaster) r->pointerMoved(eventFor(p));
+    drag(p);
+  }
   if (releaseNow && p.down) release(p, cancelled);
   // A lifted finger hovers nothing; the mouse goes on hovering.
   if (releaseNow && p.id != kMousePointerId) hover(p, nullptr);
@@ -316,6 +326,7 @@ void EventSystem::drag(Pointer& p) {
 }
 
 void EventSystem::release(Pointer& p, bool cancelled) {
+  p.pressRaycaster = nullptr;
   Hit now = raycast(p.position);
   p.hit = now.object;
   p.overUi = now.ui;

@@ -103,10 +103,12 @@ private:
     Ref<SceneObject> pressTarget;
     Ref<SceneObject> clickTarget;
     Ref<SceneObject> dragTarget;
+    PointerRaycaster* pressRaycaster = nullptr; // found what was pressed; cleared when it is removed
   };
   struct Hit {
     SceneObject* object = nullptr;
     bool ui = false;
+    PointerRaycaster* raycaster = nullptr; // the one that found a 3D object
   };
 
   Pointer& pointer(int id);

@@ -131,6 +131,9 @@ public:
   virtual ~PointerRaycaster() = default;
   /// The object hit by the ray through `screenPixels`, or nullptr.
   virtual SceneObject* hitObject(Vec2 screenPixels) = 0;
+  /// A pointer pressed on an object this raycaster found has moved by `e.delta` (pixels) this frame,
+  /// whether or not the object takes drags.
+  virtual void pointerMoved(const PointerEvent& e) { (void)e; }
 };
 
 } // namespace lp

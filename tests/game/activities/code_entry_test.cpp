@@ -8,6 +8,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScreenKeyboard.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace activitytest;
@@ -38,8 +39,9 @@ struct Keypad {
   }
 };
 
-template <class Key = game::pushButtonValue>
-Keypad buildKeypad(ActivityLevel& level) {
+/// Keys named in `twinKeys` are built with the other class.
+template <class Key = game::pushButtonValue, class Twin = game::dialpadbuttonvalue>
+Keypad buildKeypad(ActivityLevel& level, const std::vector<std::string>& twinKeys = {}) {
   lp::World& w = level.world;
   Keypad k;
   lp::SceneObject* canvas = w.createObject("KeypadCanvas");
@@ -49,7 +51,10 @@ Keypad buildKeypad(ActivityLevel& level) {
   words.insert(words.end(), {"Star", "Hash"});
   for (const std::string& word : words) {
     auto* button = leveltest::widget<lp::Button>(w, word + "_key", k.panel);
-    button->object().addBehaviour<Key>();
+    if (std::find(twinKeys.begin(), twinKeys.end(), word) != twinKeys.end())
+      button->object().addBehaviour<Twin>();
+    else
+      button->object().addBehaviour<Key>();
     k.keys[word] = button;
   }
   lp::SceneObject* doorObj = w.createObject("Door");
@@ -145,17 +150,32 @@ TEST(Keypad, hashWithNothingEnteredDoesNothing) {
   EXPECT_TRUE(k.door->getBool("free"));
 }
 
-TEST(Keypad, keysOfTheTwinClassAndKeysWithoutAValueReachNoDisplay) {
+TEST(Keypad, keysOfEitherClassEnterDigitsAndKeysWithoutAValueSendNothing) {
+  {
+    // A keypad built from the twin class only: the display hears it and the code opens the door.
+    ActivityLevel level;
+    Keypad k = buildKeypad<game::dialpadbuttonvalue>(level);
+    k.enter("80");
+    EXPECT_EQ(k.shown(), "__80");
+    k.enter("26");
+    k.press("Hash");
+    EXPECT_TRUE(k.door->getBool("free"));
+    EXPECT_FALSE(level.reported());
+  }
+  {
+    // Digits of one class, the clear and check keys of the other, as the level's keypad is built.
+    ActivityLevel level;
+    Keypad k = buildKeypad(level, {"Star", "Hash"});
+    k.enter("9");
+    k.press("Star");
+    EXPECT_EQ(k.shown(), "____");
+    k.enter("1234");
+    k.press("Hash");
+    EXPECT_EQ(level.gm->failReason, "Wrong code");
+    EXPECT_EQ(level.played("wrong"), 1u) << "one press is one digit, not one per listening class";
+  }
   ActivityLevel level;
-  Keypad k = buildKeypad<game::dialpadbuttonvalue>(level);
-  std::vector<std::string> heard;
-  game::dialpadbuttonvalue::ButtonPressed.addWithValue(
-      [&](const lp::Value& v) { heard.push_back(std::get<std::string>(v)); });
-  k.enter("12");
-  EXPECT_EQ(k.shown(), "____") << "the display listens to pushButtonValue only";
-  EXPECT_EQ(heard, (std::vector<std::string>{"One", "Two"}));
-  game::dialpadbuttonvalue::ButtonPressed.removeAll();
-
+  Keypad k = buildKeypad(level);
   auto* plain = leveltest::widget<lp::Button>(level.world, "Seven", k.panel);
   auto* key = plain->object().addBehaviour<game::pushButtonValue>();
   level.world.frame(0.02f);

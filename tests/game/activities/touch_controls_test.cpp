@@ -212,6 +212,39 @@ TEST(CharTouchMove, aFingerHeldOnTheCharacterWindsTheTurnAndItEasesFourPercentAF
   EXPECT_NEAR(turn->mouseX, 40, 1e-3f) << "a finger elsewhere turns nothing";
 }
 
+TEST(DragRotate, aFingerDraggedAcrossTheModelRollsItOnlyWhenTheCameraPassesTheLookAxesOn) {
+  struct Case {
+    const char* what;
+    bool lookAxes;
+    bool onModel; // the finger starts on the model, or on empty space beside it
+    bool turns;
+  };
+  for (const Case c : {Case{"held and dragged", true, true, true}, Case{"no look axes", false, true, false},
+                       Case{"finger beside it", true, false, false}}) {
+    SCOPED_TRACE(c.what);
+    TouchWorld t;
+    t.camera->object().get<lp::CameraRaycaster>()->lookAxes = c.lookAxes;
+    lp::SceneObject* arm = t.box("Arm", {0, 0, 6});
+    arm->addBehaviour<game::dragrotate>()->rotatespeed = 300;
+    const lp::Vec3 at = c.onModel ? t.onScreen(arm->position()) : lp::Vec3(20, 20, 0);
+    t.input->touchDown(0, {at.x, at.y});
+    t.frame();
+    for (int i = 1; i <= 20; ++i) {
+      t.input->touchMove(0, {at.x + 15.0f * float(i), at.y});
+      t.frame();
+    }
+    const float turned = yawOf(*arm);
+    t.input->touchUp(0, {at.x + 300, at.y});
+    t.frame();
+    if (c.turns)
+      EXPECT_GT(std::abs(turned), 10) << "a finger moving right turns it";
+    else
+      EXPECT_EQ(turned, 0);
+    for (int i = 0; i < 30; ++i) t.frame();
+    EXPECT_NEAR(yawOf(*arm), turned, 1e-3f) << "let go, it stays where it was left";
+  }
+}
+
 TEST(Billboards, faceTheCameraEveryFrameOrOnlyOnceAndArrowsFaceTheCheckpoint) {
   TouchWorld t;
   lp::SceneObject* label = t.world.createObject("Label");

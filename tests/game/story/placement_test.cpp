@@ -35,12 +35,11 @@ std::string fullName(const std::type_info& t) {
 const std::set<std::string> kNotPlacedYet = {
     "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "asiignmentpointtrig", "assignmentend", "birthdayblast", "bloodbowldrop", "cageon", "carchase",
-    "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
-    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
-    "dragrotate", "errorshow", "goalcompl", "gogles", "help", "levelcomp", "levelthingsworking", "mobc",
-    "objtask", "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "setoff",
-    "swimming", "swimoffcnt", "test_mera_ch", "vcontroloff"};
+    "birthdayblast", "bloodbowldrop", "cageon", "carchase", "carchasehealth", "carhealthcom", "catchplayer",
+    "characterselection", "characterselectpoint", "chartouchmove", "collisionchase", "controlsoff",
+    "crosspromoadd", "errorshow", "goalcompl", "gogles", "help", "levelcomp", "levelthingsworking", "mobc",
+    "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "setoff", "swimming",
+    "swimoffcnt", "test_mera_ch", "vcontroloff"};
 
 } // namespace
 

@@ -247,6 +247,51 @@ TEST(AssignmentPanels, thePanelOpensOverTheHudAndClosesWithoutGivingTheControlsB
   EXPECT_TRUE(task->pretask->activeSelf());
 }
 
+namespace {
+
+/// The closer on the panel it shows, as a level builds it, opened with the controls hidden.
+lp::SceneObject* openHandedInPanel(StoryLevel& s, lp::SceneObject* parent = nullptr) {
+  lp::SceneObject* panel = s.world.createObject("HandedIn");
+  if (parent) panel->setParent(parent);
+  panel->setActive(false);
+  auto* closer = panel->addBehaviour<game::assignmentend>();
+  closer->gm = s.gm;
+  closer->assign = panel;
+  s.hud->onhideControl();
+  panel->setActive(true);
+  return panel;
+}
+
+} // namespace
+
+TEST(AssignmentPanels, aPanelClosedBeforeItsTimeStillGivesTheControlsBackButALevelEndingDoesNot) {
+  struct Case {
+    const char* what;
+    bool closeLevel; // switch off the level's root instead of the panel, at 1 s
+    bool shown;
+  };
+  for (const Case c : {Case{"panel closed early", false, true}, Case{"level switched off", true, false}}) {
+    SCOPED_TRACE(c.what);
+    StoryLevel s;
+    s.startPlay();
+    lp::SceneObject* root = s.world.createObject("LevelRoot");
+    lp::SceneObject* panel = openHandedInPanel(s, root);
+    s.run(1);
+    ASSERT_FALSE(s.controlsShown());
+    (c.closeLevel ? root : panel)->setActive(false);
+    EXPECT_EQ(s.controlsShown(), c.shown);
+    s.run(4);
+    EXPECT_EQ(s.controlsShown(), c.shown) << "nothing more once closed";
+  }
+  // Left to its time, it closes its own panel and still gives the controls back.
+  StoryLevel s;
+  s.startPlay();
+  lp::SceneObject* panel = openHandedInPanel(s);
+  s.run(4.1f);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(s.controlsShown());
+}
+
 // ---- level set-up and presentation ------------------------------------------------------------------------
 
 namespace {
