@@ -34,14 +34,14 @@ std::string fullName(const std::type_info& t) {
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
     "Bullet", "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
-    "EnablerExample", "IntegrationTimedRewards", "Kap", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "asiignmentpointtrig", "assignmentend", "avatarswap", "birthdayblast", "bloodbowldrop", "cageon",
+    "EnablerExample", "IntegrationTimedRewards", "Kap", "Player", "Transponder", "aioff",
+    "asiignmentpointtrig", "assignmentend", "avatarswap", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "carparking", "carprkingtrigger", "catchplayer",
     "changeenv", "charactercanvon", "characterselection", "characterselectpoint", "charctext",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "dialpadbuttonvalue", "drag2",
-    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "gogles", "help", "levelcomp",
+    "dragrotate", "dressmesseage", "errorshow", "exit1", "goalcompl", "help", "levelcomp",
     "levelthingsworking", "mobc", "objtask", "parkingsys2", "playerchanger", "racast", "rigizero",
-    "scancontrols", "scriptext", "setoff", "skateboardselection", "swimming", "swimoffcnt", "switchcontrols",
+    "scancontrols", "scriptext", "skateboardselection", "switchcontrols",
     "test_mera_ch", "texturechange", "textureforplayer", "truckload", "uniformselection", "vcontroloff",
     "volumepopup"};
 
