@@ -388,7 +388,11 @@ void mobc::describe(lp::TypeBuilder<mobc>& t) { t.field("mobcontrols", &mobc::mo
 
 void mobc::start() { setActive(*this, mobcontrols, "mobcontrols", false); }
 
-void mobc::update() { startRoutine(showLater()); }
+void mobc::update() {
+  // One call back at a time: while the game is paused or frozen the 0.1 s never pass, and a new one begun
+  // every frame would pile up for as long as the freeze lasts.
+  if (!routineRunning(m_pending)) m_pending = startRoutine(showLater());
+}
 
 lp::TimedRoutine mobc::showLater() {
   co_await lp::wait::seconds(kDelay);

@@ -257,8 +257,8 @@ public:
   void start() override;
 };
 
-/// Controls that come back a moment after the level starts, and are kept on: every frame asks for them
-/// again 0.1 s later, so whatever put them away in between is overruled.
+/// Controls that come back a moment after the level starts, and are kept on: they are asked for again
+/// 0.1 s after each time they were last asked for, so whatever put them away in between is overruled.
 class mobc : public lp::SceneBehaviour {
 public:
   lp::Ref<lp::SceneObject> mobcontrols;
@@ -271,6 +271,7 @@ public:
 
 private:
   lp::TimedRoutine showLater();
+  lp::RoutineHandle m_pending;
 };
 
 /// An instruction shown over the start of a level: the controls stay away until its button closes it.

@@ -100,3 +100,32 @@ TEST(Shopping, aPurchaseThePlayerCannotAffordIsRefusedAndTheOfferStaysOpen) {
   s.stall->nobtn();
   EXPECT_FALSE(LevelScene::active(s.offer));
 }
+
+// The controls mobc keeps on: put away at the start, back 0.1 s later, and back again within 0.1 s of
+// anything hiding them. A frozen game (a pause sets the time scale to 0) never lets the 0.1 s pass, so a
+// call back begun on each of its frames would pile up; only one is ever waiting.
+TEST(KeptControls, comeBackATenthOfASecondAfterBeingPutAwayAndWaitOnlyOnceWhileTimeIsFrozen) {
+  ActivityLevel level;
+  lp::World& w = level.world;
+  lp::SceneObject* controls = w.createObject("MobileControls");
+  auto* keep = w.createObject("KeepControls")->addBehaviour<game::mobc>();
+  keep->mobcontrols = controls;
+
+  w.frame(0.02f);
+  EXPECT_FALSE(LevelScene::active(controls));
+  level.run(0.15f, 0.01f);
+  EXPECT_TRUE(LevelScene::active(controls));
+
+  controls->setActive(false);
+  level.run(0.12f, 0.01f);
+  EXPECT_TRUE(LevelScene::active(controls));
+
+  const size_t before = w.routines().runningCount();
+  w.time().timeScale = 0;
+  for (int i = 0; i < 600; ++i) w.frame(1.0f / 60);
+  EXPECT_LE(w.routines().runningCount(), before);
+  w.time().timeScale = 1;
+  controls->setActive(false);
+  level.run(0.12f, 0.01f);
+  EXPECT_TRUE(LevelScene::active(controls));
+}

@@ -34,12 +34,11 @@ std::string fullName(const std::type_info& t) {
 // Built and tested, waiting for a level where they make sense.
 const std::set<std::string> kNotPlacedYet = {
     "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
-    "EnablerExample", "IntegrationTimedRewards", "OnclickBoutton", "Player", "Transponder", "aioff",
-    "birthdayblast", "bloodbowldrop", "cageon", "carchase", "carchasehealth", "carhealthcom", "catchplayer",
-    "characterselection", "characterselectpoint", "chartouchmove", "collisionchase", "controlsoff",
-    "crosspromoadd", "errorshow", "goalcompl", "gogles", "help", "levelcomp", "levelthingsworking", "mobc",
-    "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "setoff", "swimming",
-    "swimoffcnt", "test_mera_ch", "vcontroloff"};
+    "EnablerExample", "IntegrationTimedRewards", "Player", "Transponder", "aioff", "bloodbowldrop", "cageon",
+    "carchase", "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
+    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help",
+    "levelcomp", "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
+    "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
 
 } // namespace
 
