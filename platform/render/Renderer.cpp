@@ -278,7 +278,7 @@ void Renderer::drawFrame(World& world, IVec2 screen) {
   m->frame.ensure(screen);
   glBindFramebuffer(GL_FRAMEBUFFER, m->frame.fbo);
   m->drawScene(world, m->frame.size);
-  m->drawDistortion(world, m->frame.size);
+  m->drawDistortion(m->frame.size);
   m->drawMinimap(world, m->frame.size);
   m->drawUi(world, m->frame.size);
   m->textures.endFrame();
@@ -289,8 +289,13 @@ void Renderer::present(glm::ivec4 letterbox, IVec2 drawable) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawable.x, drawable.y);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The bars only: a frame that fills the window is copied over every pixel of it anyway.
+  const bool fills = letterbox.x <= 0 && letterbox.y <= 0 && letterbox.x + letterbox.z >= drawable.x &&
+                     letterbox.y + letterbox.w >= drawable.y;
+  if (!m->frameDrawn || !fills) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (!m->frameDrawn) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m->frame.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -346,6 +351,14 @@ std::string Renderer::checkShaderDialects() const {
       if (!probe.build(d, s->vertex, s->fragment, why))
         problems +=
             std::string(s->name) + (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
+    }
+  for (GlslDialect d : {GlslDialect::Core330, GlslDialect::Es300})
+    for (int lights = 0; lights < Lighting::kLocalLights; ++lights) {
+      Shader probe;
+      std::string why;
+      if (!probe.build(d, shaders::kMesh.vertex, shaders::meshFragment(lights).c_str(), why))
+        problems += "mesh with " + std::to_string(lights) + " lights" +
+                    (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
     }
   return problems;
 }
