@@ -110,11 +110,17 @@ bool Renderer::Impl::init(std::string& error) {
   struct Build {
     Shader& shader;
     const shaders::Source& source;
+    const char* fragment;
   };
-  for (Build b : {Build{meshShader, shaders::kMesh}, Build{shadowShader, shaders::kShadow},
-                  Build{particleShader, shaders::kParticle}, Build{uiShader, shaders::kUi}}) {
+  // The meshes of most frames are lit by the sun alone; the variants for point and spot lights are built
+  // when the first lamp comes near.
+  const std::string sunLitMesh = shaders::meshFragment(0);
+  for (Build b : {Build{meshShader, shaders::kMesh, sunLitMesh.c_str()},
+                  Build{shadowShader, shaders::kShadow, shaders::kShadow.fragment},
+                  Build{particleShader, shaders::kParticle, shaders::kParticle.fragment},
+                  Build{uiShader, shaders::kUi, shaders::kUi.fragment}}) {
     std::string why;
-    if (!b.shader.build(dialect, b.source.vertex, b.source.fragment, why)) {
+    if (!b.shader.build(dialect, b.source.vertex, b.fragment, why)) {
       error = std::string("shader ") + b.source.name + ": " + why;
       return false;
     }
@@ -353,7 +359,7 @@ std::string Renderer::checkShaderDialects() const {
             std::string(s->name) + (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
     }
   for (GlslDialect d : {GlslDialect::Core330, GlslDialect::Es300})
-    for (int lights = 0; lights < Lighting::kLocalLights; ++lights) {
+    for (int lights = 0; lights < Lighting::kLocalLights; ++lights) { // kMesh itself works out all
       Shader probe;
       std::string why;
       if (!probe.build(d, shaders::kMesh.vertex, shaders::meshFragment(lights).c_str(), why))

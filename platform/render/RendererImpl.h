@@ -122,14 +122,14 @@ struct Renderer::Impl {
   RenderStats* stats = nullptr;
 
   Shader meshShader, shadowShader, particleShader, uiShader;
-  /// The mesh shader's variants for fewer local lights than meshShader works out (see ShaderSources.cpp),
-  /// each built the first time something is drawn with it.
+  /// meshShader works out no point or spot lights; meshVariants[i] works out i + 1 of them (see
+  /// ShaderSources.cpp), each built the first time something is drawn with it.
   struct MeshVariant {
     Shader shader;
     bool tried = false, built = false;
   };
   std::array<MeshVariant, Lighting::kLocalLights> meshVariants;
-  /// The shader for this frame's local lights: meshShader for all of them, or when a variant cannot build.
+  /// The shader for this frame's local lights: meshShader for none (or when a variant cannot build).
   Shader& meshVariant(int localLights);
   /// `s`, given the uniforms of the draws under way if it lacks them (bit `bit` of meshUniformsSet).
   Shader& meshUniformsFor(Shader& s, size_t bit);

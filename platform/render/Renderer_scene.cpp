@@ -353,12 +353,13 @@ void Renderer::Impl::drawShadowMap() {
 }
 
 Shader& Renderer::Impl::meshVariant(int localLights) {
-  const auto index = static_cast<size_t>(std::clamp(localLights, 0, Lighting::kLocalLights));
-  if (index == meshVariants.size()) return meshUniformsFor(meshShader, index);
+  const int lights = std::clamp(localLights, 0, Lighting::kLocalLights);
+  if (lights == 0) return meshUniformsFor(meshShader, meshVariants.size());
+  const auto index = static_cast<size_t>(lights - 1);
   MeshVariant& v = meshVariants[index];
   if (!v.tried) {
     v.tried = true;
-    const std::string fragment = shaders::meshFragment(static_cast<int>(index));
+    const std::string fragment = shaders::meshFragment(lights);
     std::string why;
     v.built = v.shader.build(dialect, shaders::kMesh.vertex, fragment.c_str(), why);
     if (v.built) {
@@ -366,8 +367,8 @@ Shader& Renderer::Impl::meshVariant(int localLights) {
       v.shader.set("uTexture", 0);
       v.shader.set("uShadowMap", 1);
     } else {
-      logWarning("renderer: mesh shader variant " + std::to_string(index) + " does not build (" + why +
-                 "); drawing with the full one");
+      logWarning("renderer: the mesh shader for " + std::to_string(lights) + " lights does not build (" +
+                 why + "); drawing without point and spot lights");
     }
   }
   return v.built ? meshUniformsFor(v.shader, index) : meshUniformsFor(meshShader, meshVariants.size());
