@@ -110,11 +110,17 @@ bool Renderer::Impl::init(std::string& error) {
   struct Build {
     Shader& shader;
     const shaders::Source& source;
+    const char* fragment;
   };
-  for (Build b : {Build{meshShader, shaders::kMesh}, Build{shadowShader, shaders::kShadow},
-                  Build{particleShader, shaders::kParticle}, Build{uiShader, shaders::kUi}}) {
+  // The meshes of most frames are lit by the sun alone; the variants for point and spot lights are built
+  // when the first lamp comes near.
+  const std::string sunLitMesh = shaders::meshFragment(0);
+  for (Build b : {Build{meshShader, shaders::kMesh, sunLitMesh.c_str()},
+                  Build{shadowShader, shaders::kShadow, shaders::kShadow.fragment},
+                  Build{particleShader, shaders::kParticle, shaders::kParticle.fragment},
+                  Build{uiShader, shaders::kUi, shaders::kUi.fragment}}) {
     std::string why;
-    if (!b.shader.build(dialect, b.source.vertex, b.source.fragment, why)) {
+    if (!b.shader.build(dialect, b.source.vertex, b.fragment, why)) {
       error = std::string("shader ") + b.source.name + ": " + why;
       return false;
     }
@@ -278,7 +284,7 @@ void Renderer::drawFrame(World& world, IVec2 screen) {
   m->frame.ensure(screen);
   glBindFramebuffer(GL_FRAMEBUFFER, m->frame.fbo);
   m->drawScene(world, m->frame.size);
-  m->drawDistortion(world, m->frame.size);
+  m->drawDistortion(m->frame.size);
   m->drawMinimap(world, m->frame.size);
   m->drawUi(world, m->frame.size);
   m->textures.endFrame();
@@ -289,8 +295,13 @@ void Renderer::present(glm::ivec4 letterbox, IVec2 drawable) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawable.x, drawable.y);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The bars only: a frame that fills the window is copied over every pixel of it anyway.
+  const bool fills = letterbox.x <= 0 && letterbox.y <= 0 && letterbox.x + letterbox.z >= drawable.x &&
+                     letterbox.y + letterbox.w >= drawable.y;
+  if (!m->frameDrawn || !fills) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (!m->frameDrawn) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m->frame.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -346,6 +357,14 @@ std::string Renderer::checkShaderDialects() const {
       if (!probe.build(d, s->vertex, s->fragment, why))
         problems +=
             std::string(s->name) + (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
+    }
+  for (GlslDialect d : {GlslDialect::Core330, GlslDialect::Es300})
+    for (int lights = 0; lights < Lighting::kLocalLights; ++lights) { // kMesh itself works out all
+      Shader probe;
+      std::string why;
+      if (!probe.build(d, shaders::kMesh.vertex, shaders::meshFragment(lights).c_str(), why))
+        problems += "mesh with " + std::to_string(lights) + " lights" +
+                    (d == GlslDialect::Core330 ? " (3.30): " : " (ES 3.00): ") + why + "\n";
     }
   return problems;
 }

@@ -8,6 +8,7 @@
 #include "platform/render/KeyboardPanel.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShaderSources.h"
 #include "platform/render/Textures.h"
 #include "platform/ui/DrawList.h"
 
@@ -22,6 +23,7 @@ class Light;
 class MeshRenderer;
 class MinimapOverlay;
 class RenderSettings;
+class ScreenDistortion;
 
 struct GpuMesh {
   unsigned vao = 0, vbo = 0, ibo = 0;
@@ -120,6 +122,22 @@ struct Renderer::Impl {
   RenderStats* stats = nullptr;
 
   Shader meshShader, shadowShader, particleShader, uiShader;
+  /// meshShader works out no point or spot lights; meshVariants[i] works out i + 1 of them (see
+  /// ShaderSources.cpp), each built the first time something is drawn with it.
+  struct MeshVariant {
+    Shader shader;
+    bool tried = false, built = false;
+  };
+  std::array<MeshVariant, Lighting::kLocalLights> meshVariants;
+  /// The shader for this frame's local lights: meshShader for none (or when a variant cannot build).
+  Shader& meshVariant(int localLights);
+  /// `s`, given the uniforms of the draws under way if it lacks them (bit `bit` of meshUniformsSet).
+  Shader& meshUniformsFor(Shader& s, size_t bit);
+  /// Gives `s` the sun, the fog, the local lights and the camera of the mesh draws under way.
+  void setMeshUniforms(Shader& s);
+  Mat4 meshViewProj{1.0f}; // the camera of the mesh draws under way
+  Vec3 meshEye{0, 0, 0};
+  unsigned meshUniformsSet = 0; // bit i: meshVariants[i] has them, the last bit meshShader
   /// The primitive meshes, then their coarse copies (index + kShapes).
   static constexpr size_t kShapes = 7;
   std::array<GpuMesh, kShapes * 2> meshes{};
@@ -212,7 +230,7 @@ struct Renderer::Impl {
                    const glm::ivec4* region = nullptr);
   /// The texels of the shadow map the casters' bounds cover, with a texel to spare on each side.
   [[nodiscard]] glm::ivec4 texelsUnder(const std::vector<const MeshDraw*>& casters) const;
-  void drawCamera(World& world, const Camera& camera, IVec2 screen);
+  void drawCamera(World& world, const Camera& camera, IVec2 screen, unsigned target);
   void drawView(World& world, const ViewSetup& view);
   void drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj, Vec3 cameraPosition);
   /// Uploads the instances of `list` and draws them in runs of one shape, texture and winding.
@@ -224,9 +242,13 @@ struct Renderer::Impl {
   void drawParticles(World& world, const Mat4& view, const Mat4& viewProj, Vec3 cameraPosition);
 
   // Renderer_effects.cpp
-  /// Bends the scene drawn so far when the main camera sways (ScreenDistortion).
-  void drawDistortion(World& world, IVec2 screen);
+  /// Where the cameras draw this frame: the frame itself, or the effect image while the main camera
+  /// sways (ScreenDistortion).
+  unsigned sceneTarget(World& world, IVec2 screen);
+  /// Draws the swaying scene from the effect image into the frame; nothing when it does not sway.
+  void drawDistortion(IVec2 screen);
   FrameTarget effectTarget;
+  const ScreenDistortion* distortion = nullptr; // this frame's, from sceneTarget to drawDistortion
 
   // Renderer_minimap.cpp
   void drawMinimap(World& world, IVec2 screen);

@@ -1,6 +1,7 @@
 // Screen effects over the drawn scene, before the minimap and the UI go on top: the drunken sway of a
-// ScreenDistortion beside the main camera. The scene is copied aside and drawn back through a grid whose
-// corners take the picture from where the distortion pulls them.
+// ScreenDistortion beside the main camera. While it sways the cameras draw into an image of their own,
+// which is drawn into the frame through a grid whose corners take the picture from where the distortion
+// pulls them; the scene is not drawn into the frame first and copied out.
 #include "platform/core/World.h"
 #include "platform/graphics/ScreenDistortion.h"
 #include "platform/render/Gl.h"
@@ -16,14 +17,15 @@ constexpr int kColumns = 32, kRows = 18;
 
 } // namespace
 
-void Renderer::Impl::drawDistortion(World& world, IVec2 screen) {
-  const ScreenDistortion* distortion = ScreenDistortion::active(world);
-  if (!distortion) return;
+unsigned Renderer::Impl::sceneTarget(World& world, IVec2 screen) {
+  distortion = ScreenDistortion::active(world);
+  if (!distortion) return frame.fbo;
   effectTarget.ensure(screen);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectTarget.fbo);
-  glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return effectTarget.fbo;
+}
 
+void Renderer::Impl::drawDistortion(IVec2 screen) {
+  if (!distortion) return;
   glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_SCISSOR_TEST);
@@ -45,6 +47,7 @@ void Renderer::Impl::drawDistortion(World& world, IVec2 screen) {
            {std::pair{column, row}, {column + 1, row}, {column + 1, row + 1}, {column, row + 1}})
         uiVertices.push_back(corner(c, r));
   flushUi(effectTarget.color, screen);
+  distortion = nullptr;
 }
 
 } // namespace lp

@@ -1,4 +1,5 @@
 // Cameras, meshes, the sun's shadow map and fog.
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/graphics/Camera.h"
@@ -351,12 +352,39 @@ void Renderer::Impl::drawShadowMap() {
   ++stats->shadowMovingDraws;
 }
 
-void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj,
-                               Vec3 cameraPosition) {
-  if (list.empty()) return;
-  Shader& s = meshShader;
-  s.use();
-  s.set("uViewProj", viewProj);
+Shader& Renderer::Impl::meshVariant(int localLights) {
+  const int lights = std::clamp(localLights, 0, Lighting::kLocalLights);
+  if (lights == 0) return meshUniformsFor(meshShader, meshVariants.size());
+  const auto index = static_cast<size_t>(lights - 1);
+  MeshVariant& v = meshVariants[index];
+  if (!v.tried) {
+    v.tried = true;
+    const std::string fragment = shaders::meshFragment(lights);
+    std::string why;
+    v.built = v.shader.build(dialect, shaders::kMesh.vertex, fragment.c_str(), why);
+    if (v.built) {
+      v.shader.use();
+      v.shader.set("uTexture", 0);
+      v.shader.set("uShadowMap", 1);
+    } else {
+      logWarning("renderer: the mesh shader for " + std::to_string(lights) + " lights does not build (" +
+                 why + "); drawing without point and spot lights");
+    }
+  }
+  return v.built ? meshUniformsFor(v.shader, index) : meshUniformsFor(meshShader, meshVariants.size());
+}
+
+Shader& Renderer::Impl::meshUniformsFor(Shader& s, size_t bit) {
+  if (!(meshUniformsSet & (1u << bit))) {
+    meshUniformsSet |= 1u << bit;
+    s.use();
+    setMeshUniforms(s);
+  }
+  return s;
+}
+
+void Renderer::Impl::setMeshUniforms(Shader& s) {
+  s.set("uViewProj", meshViewProj);
   s.set("uLightViewProj", lighting.lightViewProj);
   s.set("uNormalOffset", lighting.normalOffset);
   s.set("uShadowTexel", 1.0f / static_cast<float>(std::max(options.shadowMapSize, 1)));
@@ -364,7 +392,7 @@ void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const M
   s.set("uSunDirection", lighting.direction);
   s.set("uSunColor", lighting.sunColor);
   s.set("uAmbient", lighting.ambient);
-  s.set("uCameraPosition", cameraPosition);
+  s.set("uCameraPosition", meshEye);
   s.set("uFogColor", lighting.fogColor);
   s.set("uFog", lighting.fog);
   static const char* const kPosRange[] = {"uLocalPosRange[0]", "uLocalPosRange[1]", "uLocalPosRange[2]",
@@ -379,6 +407,15 @@ void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const M
     s.set(kDirOuter[i], lighting.localDirOuter[i]);
     s.set(kColorInner[i], lighting.localColorInner[i]);
   }
+}
+
+void Renderer::Impl::drawItems(const std::vector<const MeshDraw*>& list, const Mat4& viewProj,
+                               Vec3 cameraPosition) {
+  if (list.empty()) return;
+  // The variants take the uniforms as they are first used for this list.
+  meshViewProj = viewProj;
+  meshEye = cameraPosition;
+  meshUniformsSet = 0;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowSampled);
   glActiveTexture(GL_TEXTURE0);
@@ -406,6 +443,7 @@ void Renderer::Impl::drawInstanced(const std::vector<const MeshDraw*>& list, boo
 
   bool mirrored = false;
   unsigned boundTexture = ~0u;
+  if (!depthOnly) meshVariant(lighting.localCount).use();
   glFrontFace(GL_CW);
   for (size_t first = 0; first < list.size();) {
     const MeshDraw& head = *list[first];
@@ -443,14 +481,14 @@ void Renderer::Impl::drawInstanced(const std::vector<const MeshDraw*>& list, boo
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::drawCamera(World& world, const Camera& camera, IVec2 screen) {
+void Renderer::Impl::drawCamera(World& world, const Camera& camera, IVec2 screen, unsigned target) {
   Vec4 rect = camera.pixelRect(Vec2(screen));
   int x = static_cast<int>(std::lround(rect.x)), w = static_cast<int>(std::lround(rect.z));
   int h = static_cast<int>(std::lround(rect.w));
   int y = screen.y - static_cast<int>(std::lround(rect.y)) - h;
   if (w <= 0 || h <= 0) return;
   ViewSetup v;
-  v.fbo = frame.fbo;
+  v.fbo = target;
   v.viewport = {x, y, w, h};
   v.view = camera.view();
   v.projection = camera.projection(static_cast<float>(w) / static_cast<float>(h));
@@ -520,6 +558,8 @@ void Renderer::Impl::drawView(World& world, const ViewSetup& v) {
 }
 
 void Renderer::Impl::drawScene(World& world, IVec2 screen) {
+  const unsigned target = sceneTarget(world, screen);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.x, screen.y);
   std::vector<Camera*> cams = screenCameras(world);
@@ -538,7 +578,7 @@ void Renderer::Impl::drawScene(World& world, IVec2 screen) {
     const Vec4& v = cams[i]->viewport;
     if (v.x <= 0 && v.y <= 0 && v.x + v.z >= 1 && v.y + v.w >= 1) first = i;
   }
-  for (size_t i = first; i < cams.size(); ++i) drawCamera(world, *cams[i], screen);
+  for (size_t i = first; i < cams.size(); ++i) drawCamera(world, *cams[i], screen, target);
 }
 
 } // namespace lp

@@ -10,6 +10,11 @@ namespace lp::shaders {
 // out per vertex (the shapes are low-poly, so per-pixel light would look the same); the shadow and the
 // texture are per pixel, and so are the few point and spot lights: a torch's cone must stay round on a
 // floor of two triangles.
+//
+// The fragment shader comes in variants by LOCAL_LIGHTS, how many point and spot lights it works out (0
+// to 4), picked per frame by the lights there are. A software renderer runs every branch of a shader for
+// every pixel, whatever a uniform says, so lights that are not there would cost as much as real ones.
+// Without the define it works out all four.
 const Source kMesh{"mesh",
                    R"(
 layout(location = 0) in vec3 aPosition;
@@ -37,8 +42,8 @@ out vec3 vSun;
 out vec4 vLightPos;
 out float vFacing;
 out vec3 vWorldPos;
-out float vReceive;
-out float vLit;
+flat out float vReceive; // the instance's own: not interpolated
+flat out float vLit;
 out vec3 vNormal;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -66,6 +71,9 @@ void main() {
 }
 )",
                    R"(
+#ifndef LOCAL_LIGHTS
+#define LOCAL_LIGHTS 4
+#endif
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vSky;
@@ -73,8 +81,8 @@ in vec3 vSun;
 in vec4 vLightPos;
 in float vFacing;
 in vec3 vWorldPos;
-in float vReceive;
-in float vLit;
+flat in float vReceive;
+flat in float vLit;
 in vec3 vNormal;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -89,11 +97,12 @@ uniform vec4 uLocalDirOuter[4];   // direction, cosine of the cone's edge (below
 uniform vec4 uLocalColorInner[4]; // colour, cosine where the cone is full
 layout(location = 0) out vec4 fragColor;
 
+#if LOCAL_LIGHTS > 0
 // The same falloff as the engine's Light::reach: smooth to nothing at the range, soft at the cone's edge.
 vec3 localLight() {
   vec3 n = normalize(vNormal);
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < LOCAL_LIGHTS; ++i) {
     if (i >= uLocalCount) break;
     vec3 toLight = uLocalPosRange[i].xyz - vWorldPos;
     float d = length(toLight);
@@ -107,6 +116,7 @@ vec3 localLight() {
   }
   return sum;
 }
+#endif
 
 float sunVisibility() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -121,7 +131,9 @@ void main() {
   vec4 base = vColor * texture(uTexture, vUv);
   float sun = (vReceive > 0.5 && vFacing > 0.0) ? sunVisibility() : 1.0;
   vec3 light = vSky + vSun * sun;
+#if LOCAL_LIGHTS > 0
   if (vLit > 0.5) light += localLight();
+#endif
   vec3 rgb = base.rgb * light;
   if (vLit > 0.5) {
     // Bright sunlit faces roll off instead of clipping, so saturated colours keep their shading.
@@ -212,6 +224,10 @@ void main() {
   fragColor = vColor * texture(uTexture, vUv);
 }
 )"};
+
+std::string meshFragment(int localLights) {
+  return "#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n" + kMesh.fragment;
+}
 
 const Source* const kAll[4] = {&kMesh, &kShadow, &kParticle, &kUi};
 

@@ -303,6 +303,45 @@ TEST(Scene, aSpotLightBrightensTheFloorInsideItsConeOnlyAndAPointLightAllRound) 
       << "a light switched off lights nothing";
 }
 
+TEST(Scene, eachOfUpToFourLocalLightsLightsItsOwnPatchAndSwitchingThemOffGivesBackTheUnlitPicture) {
+  LP_REQUIRE_DISPLAY(display);
+  World w;
+  Camera* cam = addCamera(w, {0, 10, -10}, {0, 0, 0}, {0, 0, 0, 1});
+  Light* moon = addSun(w, {60, 0, 0});
+  moon->intensity = 0.05f;
+  moon->ambient = {0.05f, 0.05f, 0.06f, 1};
+  moon->shadows = false;
+  // Four patches of floor, far enough apart that a lamp over one does not reach the next.
+  const float xs[4] = {-6, -2, 2, 6};
+  for (float x : xs)
+    addShape(w, "Patch", PrimitiveShape::Plane, {x, 0, 0}, {0.3f, 1, 0.3f}, {0.8f, 0.8f, 0.8f, 1});
+  auto at = [&](const PixelImage& img, float x) {
+    return pixel(img, cam->worldToScreen({x, 0, 0}, kScreen));
+  };
+  const PixelImage dark = display->draw(w, kSize);
+
+  std::vector<SceneObject*> lamps;
+  for (int lit = 1; lit <= 4; ++lit) {
+    SceneObject* lamp = w.createObject("Lamp");
+    lamp->setPosition({xs[lit - 1], 1.5f, 0});
+    Light* bulb = lamp->addBehaviour<Light>();
+    bulb->type = LightType::Point;
+    bulb->range = 2.5f;
+    lamps.push_back(lamp);
+    const PixelImage img = display->draw(w, kSize);
+    for (int i = 0; i < 4; ++i) {
+      if (i < lit)
+        EXPECT_GT(at(img, xs[i]).g, at(dark, xs[i]).g + 60) << "patch " << i << " under " << lit << " lamps";
+      else
+        EXPECT_LT(colourDistance(at(img, xs[i]), at(dark, xs[i])), 3)
+            << "patch " << i << " under " << lit << " lamps";
+    }
+  }
+  for (SceneObject* lamp : lamps) lamp->setActive(false);
+  const PixelImage off = display->draw(w, kSize);
+  EXPECT_TRUE(off.rgba == dark.rgba) << "lamps switched off leave no light behind";
+}
+
 TEST(Scene, aWalkerIsDrawnOverTheStillShadowMapWhileTheStillCastersAreDrawnOnlyWhenOneOfThemMoves) {
   LP_REQUIRE_DISPLAY(display);
   World w;
