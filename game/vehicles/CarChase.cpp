@@ -276,7 +276,13 @@ void collisionchase::onTriggerEnter(lp::Collider& other) {
   if (present(*this, slid, "slid")) slid->setValue(static_cast<float>(health));
   lp::log(std::to_string(health));
   if (health != 0) return;
-  if (GameManager* g = activity::on<GameManager>(*this, levelupp, "levelupp", "GameManager")) g->onSuccess();
+  // A level file cannot name the HUD's GameManager: unset, the running one is told; a step of a longer
+  // level is completed instead of winning the whole level.
+  if (ActivityObjective* step = levelupp ? levelupp->get<ActivityObjective>() : nullptr)
+    step->completed();
+  else if (GameManager* g = levelupp ? activity::on<GameManager>(*this, levelupp, "levelupp", "GameManager")
+                                     : activity::gameOf(*this, levelupp))
+    g->onSuccess();
   lp::log("levelup");
 }
 

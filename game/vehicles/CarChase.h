@@ -182,7 +182,7 @@ class collisionchase : public lp::SceneBehaviour {
 public:
   int32_t health = 100;
   lp::Ref<lp::Slider> slid;
-  lp::Ref<lp::SceneObject> levelupp; ///< carries the GameManager
+  lp::Ref<lp::SceneObject> levelupp; ///< carries the GameManager or a step of it; unset: the running one
   static void describe(lp::TypeBuilder<collisionchase>& t);
   void start() override;
   void onTriggerEnter(lp::Collider& other) override;

@@ -4,6 +4,7 @@
 #include "tests/game/vehicles/ChaseKit.h"
 #include "tests/game/vehicles/DrivingKit.h"
 
+#include "game/level/ActivityObjective.h"
 #include "game/vehicles/CarChase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
@@ -222,31 +223,49 @@ TEST(CarChase, sevenBlowsOpenTheDoor) {
   EXPECT_FALSE(closed->activeSelf());
 }
 
+// The counter wins the level whether it names the GameManager or leaves it to the running one (a level
+// file cannot name the HUD's); given a step of a longer level it completes that step and nothing more.
 TEST(CarChase, theCriminalsFifthHitWinsAndLaterHitsChangeNothing) {
-  ActivityLevel a;
-  a.startPlay();
-  lp::SceneObject* target = volume(a.world, "Target", {0, 0, 0});
-  auto* counter = target->addBehaviour<game::collisionchase>();
-  counter->levelupp = &a.gm->object();
-  lp::SceneObject* sliderObj = a.world.createObject("Health");
-  auto* slider = sliderObj->addBehaviour<lp::Slider>();
-  slider->setMaxValue(100);
-  counter->slid = slider;
-  lp::SceneObject* criminal = mover(a.world, "Criminal", "criminal");
-  a.world.time().timeScale = 0.5f;
-  a.run(0.1f, 0.02f);
-  EXPECT_EQ(a.world.time().timeScale, 1.0f);
-  const size_t mark = lp::Log::mark();
-  for (int i = 1; i <= 7; ++i) {
-    criminal->setPosition({0, 0, 0});
-    a.run(0.06f, 0.02f);
-    criminal->setPosition({100, 0, 100});
-    a.run(0.06f, 0.02f);
-    EXPECT_EQ(counter->health, 100 - 20 * i);
-    EXPECT_EQ(a.unlocked(), i >= 5) << "after hit " << i;
+  enum class Wiring { named, unset, step };
+  for (Wiring wiring : {Wiring::named, Wiring::unset, Wiring::step}) {
+    SCOPED_TRACE(wiring == Wiring::named ? "levelupp set" : wiring == Wiring::unset ? "levelupp unset" : "a step");
+    ActivityLevel a;
+    a.startPlay();
+    lp::SceneObject* target = volume(a.world, "Target", {0, 0, 0});
+    auto* counter = target->addBehaviour<game::collisionchase>();
+    game::ActivityObjective* step = nullptr;
+    if (wiring == Wiring::named) counter->levelupp = &a.gm->object();
+    if (wiring == Wiring::step) {
+      lp::SceneObject* stepObj = a.world.createObject("RamStep");
+      step = stepObj->addBehaviour<game::ActivityObjective>();
+      step->ObjectiveName = "ram";
+      counter->levelupp = stepObj;
+    }
+    lp::SceneObject* sliderObj = a.world.createObject("Health");
+    auto* slider = sliderObj->addBehaviour<lp::Slider>();
+    slider->setMaxValue(100);
+    counter->slid = slider;
+    lp::SceneObject* criminal = mover(a.world, "Criminal", "criminal");
+    a.world.time().timeScale = 0.5f;
+    a.run(0.1f, 0.02f);
+    EXPECT_EQ(a.world.time().timeScale, 1.0f);
+    const size_t mark = lp::Log::mark();
+    for (int i = 1; i <= 7; ++i) {
+      criminal->setPosition({0, 0, 0});
+      a.run(0.06f, 0.02f);
+      criminal->setPosition({100, 0, 100});
+      a.run(0.06f, 0.02f);
+      EXPECT_EQ(counter->health, 100 - 20 * i);
+      if (step) {
+        EXPECT_EQ(step->done(), i >= 5) << "after hit " << i;
+        EXPECT_FALSE(a.unlocked()) << "a step does not win the whole level";
+      } else {
+        EXPECT_EQ(a.unlocked(), i >= 5) << "after hit " << i;
+      }
+    }
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f) << "the slider stops at its end";
+    EXPECT_EQ(activitytest::linesSince(mark, "levelup"), 1u);
   }
-  EXPECT_FLOAT_EQ(slider->value(), 0.0f) << "the slider stops at its end";
-  EXPECT_EQ(activitytest::linesSince(mark, "levelup"), 1u);
 }
 
 TEST(CarChase, theRoadblockFailsTheLevelAndSaysWhy) {
