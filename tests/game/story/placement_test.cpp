@@ -36,9 +36,9 @@ const std::set<std::string> kNotPlacedYet = {
     "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "Player", "Transponder", "aioff", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
-    "chartouchmove", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help",
-    "levelcomp", "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
-    "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
+    "chartouchmove", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help", "levelcomp", "mobc",
+    "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "test_mera_ch",
+    "vcontroloff"};
 
 } // namespace
 
