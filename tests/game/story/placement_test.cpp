@@ -37,7 +37,7 @@ const std::set<std::string> kNotPlacedYet = {
     "EnablerExample", "IntegrationTimedRewards", "Player", "Transponder", "aioff", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
     "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help",
-    "levelcomp", "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
+    "levelcomp", "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "rigizero",
     "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
 
 } // namespace
