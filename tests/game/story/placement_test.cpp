@@ -37,8 +37,7 @@ const std::set<std::string> kNotPlacedYet = {
     "EnablerExample", "IntegrationTimedRewards", "Player", "Transponder", "aioff", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
     "chartouchmove", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help", "levelcomp", "mobc",
-    "parkingsys2", "playerchanger", "racast", "rigizero", "scancontrols", "scriptext", "test_mera_ch",
-    "vcontroloff"};
+    "parkingsys2", "playerchanger", "rigizero", "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
 
 } // namespace
 
