@@ -36,7 +36,7 @@ const std::set<std::string> kNotPlacedYet = {
     "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "Player", "Transponder", "aioff", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
-    "chartouchmove", "collisionchase", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help",
+    "collisionchase", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help",
     "levelcomp", "levelthingsworking", "mobc", "parkingsys2", "playerchanger", "racast", "rigizero",
     "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
 
