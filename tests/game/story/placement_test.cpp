@@ -36,8 +36,8 @@ const std::set<std::string> kNotPlacedYet = {
     "BumperTrigger", "ControlObjectives", "ControllerPointerUI", "ControlsShift", "CursorLockHide",
     "EnablerExample", "IntegrationTimedRewards", "Player", "Transponder", "aioff", "bloodbowldrop", "cageon",
     "carchase", "carchasehealth", "carhealthcom", "catchplayer", "characterselection", "characterselectpoint",
-    "chartouchmove", "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help", "levelcomp", "mobc",
-    "parkingsys2", "playerchanger", "rigizero", "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
+    "controlsoff", "crosspromoadd", "errorshow", "goalcompl", "help", "levelcomp", "mobc", "parkingsys2",
+    "playerchanger", "rigizero", "scancontrols", "scriptext", "test_mera_ch", "vcontroloff"};
 
 } // namespace
 
